@@ -1,0 +1,83 @@
+// GDI: device contexts, pens, brushes, bitmaps, drawing calls and metafiles.
+//
+// Behaviour the program relies on:
+// - Each DC keeps its own pen, brush, bitmap and current position; SelectObject returns the
+//   object it displaced (0 when it fails).
+// - LineTo draws from the current position to the point without painting the end pixel and makes
+//   the point current. Polygon draws its closed outline with the pen and fills the inside with
+//   the brush, alternate (even-odd) rule. FillRect leaves out the right and bottom edges.
+// - Lines and polygons are clipped to the surface before they are rasterised.
+// - A metafile DC (CreateMetaFile) records SelectObject, MoveTo, LineTo and Polygon into a
+//   standard Windows metafile; CloseMetaFile puts the finished file in place atomically.
+#pragma once
+
+#include "platform/win_types.h"
+
+// Pen styles
+constexpr int PS_SOLID = 0;
+constexpr int PS_NULL = 5;
+
+// Brush styles
+constexpr UINT BS_SOLID = 0;
+constexpr UINT BS_NULL = 1;
+
+// Stock objects
+constexpr int WHITE_BRUSH = 0;
+constexpr int LTGRAY_BRUSH = 1;
+constexpr int GRAY_BRUSH = 2;
+constexpr int DKGRAY_BRUSH = 3;
+constexpr int BLACK_BRUSH = 4;
+constexpr int NULL_BRUSH = 5;
+constexpr int WHITE_PEN = 6;
+constexpr int BLACK_PEN = 7;
+constexpr int NULL_PEN = 8;
+
+// Raster operations
+constexpr DWORD SRCCOPY = 0x00CC0020;
+
+// Objects
+HPEN CreatePen(int style, int width, COLORREF colour);
+HBRUSH CreateSolidBrush(COLORREF colour);
+HGDIOBJ GetStockObject(int index);
+// Makes a pen, brush or bitmap current in the DC and returns the one it displaced; 0 when the DC
+// or the object is not valid, or (for a bitmap) the bitmap is selected into another DC.
+HGDIOBJ SelectObject(HDC dc, HGDIOBJ object);
+// Frees a pen, brush or bitmap. Fails (FALSE) for an object that is still selected into a DC;
+// stock objects are never freed. An object that an open metafile holds in its object table
+// is deleted there too (a DELETEOBJECT record), which frees its index.
+BOOL DeleteObject(HGDIOBJ object);
+
+// Device contexts and bitmaps
+HDC CreateCompatibleDC(HDC dc);
+BOOL DeleteDC(HDC dc);
+// A bitmap of width x height pixels, black; 0 for a size of 0 or less, or one too large.
+HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height);
+
+// Drawing. Coordinates are 16-bit: the low 16 bits of each int are taken.
+// MoveTo returns the previous position, x in the low word and y in the high word.
+DWORD MoveTo(HDC dc, int x, int y);
+BOOL LineTo(HDC dc, int x, int y);
+BOOL Polygon(HDC dc, const POINT* points, int count);
+int FillRect(HDC dc, const RECT* rect, HBRUSH brush);
+BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
+            DWORD rop);
+BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
+                int sourceWidth, int sourceHeight, DWORD rop);
+COLORREF GetPixel(HDC dc, int x, int y); // CLR_INVALID outside the surface or for a bad DC
+constexpr COLORREF CLR_INVALID = 0xFFFFFFFF;
+
+// Metafiles
+// A DC that records into the metafile file name. The file appears only at CloseMetaFile; until
+// then an earlier file of that name stays as it was. 0 when the file cannot be created.
+HDC CreateMetaFile(const char* fileName);
+// Completes the recording and moves the file into place; 0 (and no file) when that fails.
+// DeleteDC on a recording DC instead abandons it: no file appears, an earlier one stays.
+HMETAFILE CloseMetaFile(HDC dc);
+// Loads a metafile file, with or without a placeable header; 0 for a missing, short or malformed
+// file.
+HMETAFILE GetMetaFile(const char* fileName);
+// Replays every record it knows on the DC and skips the others; records that would reach outside
+// the file or the object table are not played.
+BOOL PlayMetaFile(HDC dc, HMETAFILE metafile);
+// Frees the handle; the file stays.
+BOOL DeleteMetaFile(HMETAFILE metafile);
