@@ -1,0 +1,45 @@
+#include "render/output_targets.h"
+
+#include <cmath>
+#include <limits>
+
+const COLORREF PenPalette[PenCount] = {
+    RGB(64, 64, 64),    RGB(255, 0, 0),   RGB(255, 255, 0), RGB(0, 255, 0),
+    RGB(0, 255, 255),   RGB(0, 0, 255),   RGB(255, 0, 255), RGB(255, 255, 255),
+    RGB(128, 128, 128), RGB(191, 0, 0),   RGB(191, 191, 0), RGB(0, 191, 0),
+    RGB(0, 191, 191),   RGB(0, 0, 191),   RGB(191, 0, 191), RGB(191, 191, 191),
+};
+
+TDrawingWindow::TDrawingWindow() {
+    for (int slot = 0; slot < PenCount; ++slot) Pens[slot] = CreatePen(PS_SOLID, 1, PenPalette[slot]);
+}
+
+TDrawingWindow::~TDrawingWindow() {
+    for (HPEN pen : Pens) DeleteObject(pen);
+}
+
+int PenSlot(double colour) {
+    double r = std::round(colour); // halves away from zero
+    std::int64_t n;
+    if (!(r == r)) n = 0;
+    else if (r >= 0x1p63) n = std::numeric_limits<std::int64_t>::max();
+    else if (r < -0x1p63) n = std::numeric_limits<std::int64_t>::min();
+    else n = std::int64_t(r);
+    return int(n & (PenCount - 1));
+}
+
+void SelectColourPen(TDrawingWindow& window, bool toMetafile, double colour) {
+    HPEN pen = window.Pens[PenSlot(colour)];
+    SelectObject(window.WindowDC, pen);
+    if (toMetafile) SelectObject(window.MetafileDC, pen);
+}
+
+void OutMoveTo(TDrawingWindow& window, bool toMetafile, std::int16_t x, std::int16_t y) {
+    MoveTo(window.WindowDC, x, y);
+    if (toMetafile) MoveTo(window.MetafileDC, x, y);
+}
+
+void OutLineTo(TDrawingWindow& window, bool toMetafile, std::int16_t x, std::int16_t y) {
+    LineTo(window.WindowDC, x, y);
+    if (toMetafile) LineTo(window.MetafileDC, x, y);
+}

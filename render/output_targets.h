@@ -1,0 +1,41 @@
+// Output targets and pens: every line of a drawing goes out through SelectColourPen, OutMoveTo
+// and OutLineTo, to the window's DC and, while a metafile is recorded, to the metafile's DC too:
+// the window first, then the same call on the metafile.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/win16.h"
+
+constexpr int PenCount = 16;
+constexpr int FileNameSize = 80; // NUL included
+
+// The 16 pen colours by slot; slots 1 to 7 are the DXF standard colours of those numbers.
+extern const COLORREF PenPalette[PenCount];
+
+// What a drawing run needs of the main window: its handle, the DCs of the run, the metafile
+// handle, the pens and the path buffer that the file dialog fills. The pens live as long as the
+// window: made by the constructor, slot 0 first, deleted by the destructor in the same order.
+class TDrawingWindow {
+public:
+    TDrawingWindow();
+    virtual ~TDrawingWindow();
+    TDrawingWindow(const TDrawingWindow&) = delete;
+    TDrawingWindow& operator=(const TDrawingWindow&) = delete;
+
+    virtual HWND WindowHandle() const = 0;
+
+    HMETAFILE MetafileHandle;
+    HDC MetafileDC;
+    HDC WindowDC;
+    HPEN Pens[PenCount];
+    char FileName[FileNameSize] = {};
+};
+
+// The pen slot of a colour number: rounded (halves away from zero), then AND 15 on the two's
+// complement integer. A number too large for an integer saturates first, so 1e30 takes slot 15.
+int PenSlot(double colour);
+
+void SelectColourPen(TDrawingWindow& window, bool toMetafile, double colour);
+void OutMoveTo(TDrawingWindow& window, bool toMetafile, std::int16_t x, std::int16_t y);
+void OutLineTo(TDrawingWindow& window, bool toMetafile, std::int16_t x, std::int16_t y);
