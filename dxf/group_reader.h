@@ -1,0 +1,73 @@
+// Reads a DXF file as group pairs: a code line and a value line, turned into numbers and into
+// keywords without blanks. Lines end at CR (an LF right after it belongs to that line end) or at
+// an LF alone; a Ctrl-Z ends the input as the end of the file does.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+constexpr int MaxLineLength = 255;
+// The file is read in parts of this size, so that a file in the page cache costs few system calls.
+constexpr std::size_t GroupReaderBufferSize = 256 * 1024;
+
+// The text of one line, kept in a fixed buffer: longer lines are cut by the reader.
+struct TLineText {
+    char Text[MaxLineLength] = {};
+    std::uint8_t Length = 0;
+
+    std::string_view View() const { return {Text, Length}; }
+    bool Empty() const { return Length == 0; }
+    friend bool operator==(const TLineText& line, std::string_view text) {
+        return line.View() == text;
+    }
+};
+
+// What a line read at the end of the input yields in place of its text.
+constexpr std::string_view EndOfInputText = "That's all !";
+
+// The number that text spells: an optional sign, digits with an optional decimal point (".5" and
+// "5." both count, "." does not), and an optional exponent of E or e, an optional sign and digits,
+// lying within -63 ... 63. Anything else, the empty text too, gives -1. Decimal point and digits
+// are read the same whatever the locale; a value beyond the range of a double gives the largest
+// double of its sign, one too small for it 0.
+double StrToReal(std::string_view text);
+
+struct TGroupReader {
+    TLineText RawLine;   // the last line read, as read, blanks included
+    TLineText CodeText;  // the code line without blanks
+    TLineText ValueText; // the value line without blanks
+    double GroupCode = 0;
+    double GroupValue = 0;
+    bool EndOfInput = false; // set by the read of the last line, or by a read error
+
+    TGroupReader();
+    ~TGroupReader();
+    TGroupReader(const TGroupReader&) = delete;
+    TGroupReader& operator=(const TGroupReader&) = delete;
+
+    // Opens the file for reading from its start; false when it cannot be opened. A reader that
+    // has no file open reads as if it were at the end of its input.
+    bool Open(const char* path);
+    void Close();
+
+    // Reads the code line and the value line and converts both. At the end of the input, state
+    // (the interpreter's state number) is set to -1; it is not touched otherwise.
+    void ReadPair(std::int16_t& state);
+    // Reads one line into RawLine and gives it, without its blanks, in result: or the
+    // replacement text, also without blanks, when the line met the end of the input.
+    void ReadDxfLine(std::int16_t& state, TLineText& result);
+
+  private:
+    bool Refill();
+    bool AtEnd();
+    void ReadRawLine(TLineText& stripped);
+
+    int File = -1;
+    std::unique_ptr<char[]> Buffer;
+    std::size_t Position = 0; // next byte of Buffer to read
+    std::size_t Filled = 0;   // bytes of Buffer that hold file data
+    bool Exhausted = true;    // the end of the file, a Ctrl-Z or a read error was met
+    bool ReadFailed = false;
+};
