@@ -3,26 +3,15 @@
 // an LF alone; a Ctrl-Z ends the input as the end of the file does.
 #pragma once
 
+#include "store/line_text.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string_view>
 
-constexpr int MaxLineLength = 255;
 // The file is read in parts of this size, so that a file in the page cache costs few system calls.
 constexpr std::size_t GroupReaderBufferSize = 256 * 1024;
-
-// The text of one line, kept in a fixed buffer: longer lines are cut by the reader.
-struct TLineText {
-    char Text[MaxLineLength] = {};
-    std::uint8_t Length = 0;
-
-    std::string_view View() const { return {Text, Length}; }
-    bool Empty() const { return Length == 0; }
-    friend bool operator==(const TLineText& line, std::string_view text) {
-        return line.View() == text;
-    }
-};
 
 // What a line read at the end of the input yields in place of its text.
 constexpr std::string_view EndOfInputText = "That's all !";

@@ -4,27 +4,33 @@
 #include <limits>
 
 const COLORREF PenPalette[PenCount] = {
-    RGB(64, 64, 64),    RGB(255, 0, 0),   RGB(255, 255, 0), RGB(0, 255, 0),
-    RGB(0, 255, 255),   RGB(0, 0, 255),   RGB(255, 0, 255), RGB(255, 255, 255),
-    RGB(128, 128, 128), RGB(191, 0, 0),   RGB(191, 191, 0), RGB(0, 191, 0),
-    RGB(0, 191, 191),   RGB(0, 0, 191),   RGB(191, 0, 191), RGB(191, 191, 191),
+    RGB(64, 64, 64),    RGB(255, 0, 0), RGB(255, 255, 0), RGB(0, 255, 0),
+    RGB(0, 255, 255),   RGB(0, 0, 255), RGB(255, 0, 255), RGB(255, 255, 255),
+    RGB(128, 128, 128), RGB(191, 0, 0), RGB(191, 191, 0), RGB(0, 191, 0),
+    RGB(0, 191, 191),   RGB(0, 0, 191), RGB(191, 0, 191), RGB(191, 191, 191),
 };
 
 TDrawingWindow::TDrawingWindow() {
-    for (int slot = 0; slot < PenCount; ++slot) Pens[slot] = CreatePen(PS_SOLID, 1, PenPalette[slot]);
+    for (int slot = 0; slot < PenCount; ++slot)
+        Pens[slot] = CreatePen(PS_SOLID, 1, PenPalette[slot]);
 }
 
 TDrawingWindow::~TDrawingWindow() {
-    for (HPEN pen : Pens) DeleteObject(pen);
+    for (HPEN pen : Pens)
+        DeleteObject(pen);
 }
 
 int PenSlot(double colour) {
     double r = std::round(colour); // halves away from zero
     std::int64_t n;
-    if (!(r == r)) n = 0;
-    else if (r >= 0x1p63) n = std::numeric_limits<std::int64_t>::max();
-    else if (r < -0x1p63) n = std::numeric_limits<std::int64_t>::min();
-    else n = std::int64_t(r);
+    if (!(r == r))
+        n = 0;
+    else if (r >= 0x1p63)
+        n = std::numeric_limits<std::int64_t>::max();
+    else if (r < -0x1p63)
+        n = std::numeric_limits<std::int64_t>::min();
+    else
+        n = std::int64_t(r);
     return int(n & (PenCount - 1));
 }
 

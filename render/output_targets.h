@@ -3,9 +3,9 @@
 // the window first, then the same call on the metafile.
 #pragma once
 
-#include <cstdint>
-
 #include "platform/win16.h"
+
+#include <cstdint>
 
 constexpr int PenCount = 16;
 constexpr int FileNameSize = 80; // NUL included
@@ -17,7 +17,7 @@ extern const COLORREF PenPalette[PenCount];
 // handle, the pens and the path buffer that the file dialog fills. The pens live as long as the
 // window: made by the constructor, slot 0 first, deleted by the destructor in the same order.
 class TDrawingWindow {
-public:
+  public:
     TDrawingWindow();
     virtual ~TDrawingWindow();
     TDrawingWindow(const TDrawingWindow&) = delete;

@@ -1,0 +1,85 @@
+#include "dxf/interpreter_states.h"
+
+void DispatchPair(TDrawSession& s) {
+    switch (s.State) {
+    case StateBetweenSections:
+        BetweenSections(s);
+        break;
+    case StateSectionName:
+        SectionName(s);
+        break;
+    case StateHeader:
+        HeaderSection(s);
+        break;
+    case StateExtMax:
+        HeaderExtent(s, s.WorldRight, s.WorldTop);
+        break;
+    case StateExtMin:
+        HeaderExtent(s, s.WorldLeft, s.WorldBottom);
+        break;
+    case StateTextSize:
+        HeaderTextSize(s);
+        break;
+    case StateCurrentColour:
+        HeaderCurrentColour(s);
+        break;
+    case StateTables:
+        TablesSection(s);
+        break;
+    case StateTableType:
+        TableType(s);
+        break;
+    case StateLineTypeTable:
+    case StateStyleTable:
+    case StateViewTable:
+    case StateUcsTable:
+    case StateViewportTable:
+    case StateDrawingManagerTable:
+        SkippedTable(s);
+        break;
+    case StateLayerTable:
+        LayerTable(s);
+        break;
+    case StateLayerEntry:
+        LayerEntry(s);
+        break;
+    case StateBlocks:
+        BlocksSection(s);
+        break;
+    case StateBlockHeader:
+        BlockHeader(s);
+        break;
+    case StateEntity:
+        EntityKeyword(s);
+        break;
+    case StateLine:
+        LineEntity(s);
+        break;
+    case StateArc:
+        ArcEntity(s);
+        break;
+    case StateCircle:
+        CircleEntity(s);
+        break;
+    case StatePoint:
+        PointEntity(s);
+        break;
+    case StateSolid:
+        SolidEntity(s);
+        break;
+    case StateFace:
+        FaceEntity(s);
+        break;
+    case StatePolyline:
+        PolylineVertices(s);
+        break;
+    case StateText:
+        TextEntity(s);
+        break;
+    case StateInsert:
+        InsertEntity(s);
+        break;
+    default:
+        break; // stopped: the pair is not looked at
+    }
+}

@@ -1,0 +1,139 @@
+// The run driver and the interpreter loop.
+#include "dxf/draw_session.h"
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+constexpr const char* MetafileExtension = ".WMF";
+constexpr UINT EndBeep = 1000;
+constexpr std::int16_t StartColour = 7;
+
+bool CanOpenForReading(const std::string& name) {
+    std::FILE* f = std::fopen(name.c_str(), "rb");
+    if (!f) return false;
+    std::fclose(f);
+    return true;
+}
+
+// Asks before an existing metafile is overwritten and creates the recording DC. False when the
+// user declines. MetafileDC stays 0 when no metafile could be made; the user is told so.
+bool PrepareMetafile(TDrawingWindow& w) {
+    HWND hwnd = w.WindowHandle();
+    std::string name;
+    bool fits = MetafileName(w.FileName, name);
+    if (fits && CanOpenForReading(name) &&
+        MessageBox(hwnd, "OverWrite ?", "File already exists.", MB_YESNO | MB_ICONQUESTION) !=
+            IDYES)
+        return false;
+    char buffer[FileNameSize] = {};
+    if (fits) {
+        std::memcpy(buffer, name.data(), name.size());
+        w.MetafileDC = CreateMetaFile(buffer);
+    }
+    if (!w.MetafileDC) MessageBox(hwnd, "Cannot create metafile", "ERROR", MB_ICONHAND);
+    return true;
+}
+
+void FinishMetafile(TDrawingWindow& w, TRunEnd end) {
+    if (end == TRunEnd::CannotOpen) {
+        DeleteDC(w.MetafileDC); // abandons the recording: no file, an earlier one stays
+        return;
+    }
+    w.MetafileHandle = CloseMetaFile(w.MetafileDC);
+    if (w.MetafileHandle) DeleteMetaFile(w.MetafileHandle);
+}
+
+} // namespace
+
+bool MetafileName(const char* dxfPath, std::string& name) {
+    name = dxfPath;
+    std::size_t component = name.rfind('/');
+    component = component == std::string::npos ? 0 : component + 1;
+    std::size_t dot = name.find('.', component);
+    if (dot != std::string::npos) name.erase(dot);
+    name += MetafileExtension;
+    return name.size() < std::size_t(FileNameSize);
+}
+
+void DrawDxfFile(TDrawingWindow& w, bool toMetafile) {
+    HWND hwnd = w.WindowHandle();
+    ShowWindow(hwnd, SW_SHOWMAXIMIZED);
+    SetCapture(hwnd);
+    w.WindowDC = GetDC(hwnd);
+    w.MetafileDC = nullptr;
+    bool proceed = !toMetafile || PrepareMetafile(w);
+    bool recording = toMetafile && w.MetafileDC;
+    if (proceed) {
+        RECT client;
+        GetClientRect(hwnd, &client);
+        FillRect(w.WindowDC, &client, HBRUSH(GetStockObject(BLACK_BRUSH)));
+        SelectColourPen(w, recording, StartColour);
+        HCURSOR previous = SetCursor(LoadCursor(nullptr, IDC_WAIT));
+        TRunEnd end = InterpretDxf(w, recording);
+        if (recording) FinishMetafile(w, end);
+        SetCursor(previous);
+        if (end == TRunEnd::CannotOpen)
+            MessageBox(hwnd, "Cannot open file", "ERROR", MB_ICONHAND);
+        else
+            MessageBeep(EndBeep);
+    }
+    ReleaseCapture();
+    ReleaseDC(hwnd, w.WindowDC);
+}
+
+TRunEnd InterpretDxf(TDrawingWindow& window, bool toMetafile) {
+    // The run state holds the font table and four stores: too big for the stack of a deep run.
+    auto session = std::make_unique<TDrawSession>();
+    TDrawSession& s = *session;
+    s.Window = &window;
+    s.ToMetafile = toMetafile;
+    if (!StartRun(s)) return TRunEnd::CannotOpen;
+    do {
+        if (!s.PairInHand) s.ReadPair(s.State);
+        s.PairInHand = false;
+        if (s.GroupCode == -1) {
+            MessageBox(window.WindowHandle(), "Invalid File Structure", "ERROR", MB_ICONHAND);
+            s.State = StateStopped;
+            s.EndOfInput = true;
+        }
+        DispatchPair(s);
+    } while (!s.EndOfInput);
+    EndRun(s);
+    return TRunEnd::Read;
+}
+
+bool StartRun(TDrawSession& s) {
+    LoadFont(s);
+    if (!s.Open(s.Window->FileName)) return false;
+    InitStores(s, s.Window->WindowHandle());
+    s.CurrentColour = StartColour;
+    s.TextSize = 0.2;
+    RECT client;
+    GetClientRect(s.Window->WindowHandle(), &client);
+    s.ClientWidth = std::int16_t(client.right - client.left);
+    s.ClientHeight = std::int16_t(client.bottom - client.top);
+    s.ClientLeft = std::int16_t(client.left);
+    s.ClientTop = std::int16_t(client.top);
+    s.WorldLeft = 0;
+    s.WorldTop = 0;
+    s.WorldRight = 100;
+    s.WorldBottom = 100;
+    s.State = StateBetweenSections;
+    s.RawLine = TLineText();
+    s.Storing = true;
+    s.PairInHand = false;
+    s.PolylineFlags = 0;
+    s.InBlock = false;
+    s.InsertDepth = 0;
+    s.BaseX = 0;
+    s.BaseY = 0;
+    return true;
+}
+
+void EndRun(TDrawSession& s) {
+    ReleaseStores(s);
+    s.Close();
+}

@@ -1,0 +1,40 @@
+// The interpreter's states, one handler a state or a family of states, each acting on the pair
+// at hand. DispatchPair picks the handler by State.
+#pragma once
+
+#include "dxf/draw_session.h"
+
+// Between and at the level of sections: the HEADER variables, the tables, block headers.
+void BetweenSections(TDrawSession& s);
+void SectionName(TDrawSession& s);
+void HeaderSection(TDrawSession& s);
+void HeaderExtent(TDrawSession& s, double& x, double& y);
+void HeaderTextSize(TDrawSession& s);
+void HeaderCurrentColour(TDrawSession& s);
+void TablesSection(TDrawSession& s);
+void TableType(TDrawSession& s);
+void SkippedTable(TDrawSession& s);
+void LayerTable(TDrawSession& s);
+void LayerEntry(TDrawSession& s);
+void BlocksSection(TDrawSession& s);
+void BlockHeader(TDrawSession& s);
+
+// State 40 and the entities.
+void EntityKeyword(TDrawSession& s);
+void LineEntity(TDrawSession& s);
+void ArcEntity(TDrawSession& s);
+void CircleEntity(TDrawSession& s);
+void PointEntity(TDrawSession& s);
+void SolidEntity(TDrawSession& s);
+void FaceEntity(TDrawSession& s);
+void PolylineVertices(TDrawSession& s);
+void TextEntity(TDrawSession& s);
+void InsertEntity(TDrawSession& s);
+
+// Keywords of state 40 that start the kinds of polylines, texts and inserts.
+void StartPolyline(TDrawSession& s);
+void StartVertex(TDrawSession& s);
+void StartText(TDrawSession& s);
+void StartInsert(TDrawSession& s);
+
+bool IsGroup(const TDrawSession& s, double code, std::string_view keyword);

@@ -1,0 +1,188 @@
+#include "store/drawing_tables.h"
+
+#include "store/rounding.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// The first 30 characters: what a name record holds and what every look-up compares.
+std::string_view NameKey(std::string_view name) {
+    return name.substr(0, MaxNameLength);
+}
+
+TNameRecord MakeNameRecord(std::string_view name) {
+    std::string_view key = NameKey(name);
+    TNameRecord r;
+    r.Length = std::uint8_t(key.size());
+    std::memcpy(r.Characters, key.data(), key.size());
+    return r;
+}
+
+bool SameName(const TNameRecord& r, std::string_view key) {
+    return r.Length == key.size() && std::memcmp(r.Characters, key.data(), key.size()) == 0;
+}
+
+bool NameAt(TDrawingTables& t, std::int16_t index, std::string_view key) {
+    TNameRecord r;
+    t.NameStore.Get(index, &r);
+    return SameName(r, key);
+}
+
+} // namespace
+
+void InitStores(TDrawingTables& t, HWND owner) {
+    struct Setup {
+        TRecordStore& store;
+        std::int32_t elemSize;
+        std::int32_t step;
+    };
+    for (Setup s : {Setup{t.EntityStore, sizeof(TEntityRecord), 50},
+                    Setup{t.BlockStore, sizeof(TBlockRecord), 10},
+                    Setup{t.LayerStore, sizeof(TLayerRecord), 5},
+                    Setup{t.NameStore, sizeof(TNameRecord), 10}}) {
+        s.store.Owner = owner;
+        s.store.Init(s.elemSize, s.step);
+    }
+}
+
+void ReleaseStores(TDrawingTables& t) {
+    t.EntityStore.Release();
+    t.BlockStore.Release();
+    t.LayerStore.Release();
+    t.NameStore.Release();
+}
+
+bool FindName(TDrawingTables& t, std::string_view name, std::int16_t& index) {
+    std::string_view key = NameKey(name);
+    index = 0;
+    while (index < t.NameStore.Count) {
+        ++index;
+        if (NameAt(t, index, key)) return true;
+    }
+    return false;
+}
+
+std::int16_t InternName(TDrawingTables& t, std::string_view name) {
+    std::int16_t index;
+    if (FindName(t, name, index)) return index;
+    TNameRecord r = MakeNameRecord(name);
+    return t.NameStore.Append(&r);
+}
+
+void AddLayer(TDrawingTables& t, std::string_view name, double colour) {
+    TLayerRecord r;
+    r.NameIndex = InternName(t, name);
+    r.Colour = RoundToInt16(colour);
+    t.LayerStore.Append(&r);
+}
+
+void SetLastLayerColour(TDrawingTables& t, double colour) {
+    TLayerRecord r;
+    if (t.LayerStore.Count == 0) return;
+    t.LayerStore.Get(t.LayerStore.Count, &r);
+    if (r.Colour == ColourHidden) return;
+    r.Colour = RoundToInt16(colour);
+    t.LayerStore.Put(t.LayerStore.Count, &r);
+}
+
+void FreezeLastLayer(TDrawingTables& t) {
+    TLayerRecord r;
+    if (t.LayerStore.Count == 0) return;
+    t.LayerStore.Get(t.LayerStore.Count, &r);
+    if (r.Colour == ColourHidden) return;
+    r.Colour = ColourHidden;
+    t.LayerStore.Put(t.LayerStore.Count, &r);
+}
+
+void ResolveColour(TDrawingTables& t, std::string_view layerName, double& colour) {
+    double rounded = RoundHalfAway(colour);
+    if (rounded == ColourByLayer) {
+        std::string_view key = NameKey(layerName);
+        for (int i = 1; i <= t.LayerStore.Count; ++i) {
+            TLayerRecord r;
+            t.LayerStore.Get(std::int16_t(i), &r);
+            if (NameAt(t, r.NameIndex, key)) {
+                colour = r.Colour;
+                break;
+            }
+        }
+    } else if (rounded == ColourByBlock) {
+        colour = t.BlockBegun ? t.CurrentBlock.Colour : t.CurrentColour;
+    }
+    colour = std::clamp(colour, double(ColourHidden), double(ColourHighest));
+}
+
+void BeginBlock(TDrawingTables& t, std::string_view name) {
+    t.CurrentBlock = TBlockRecord();
+    t.CurrentBlock.NameIndex = InternName(t, name);
+    t.CurrentBlock.Colour = t.CurrentColour;
+    t.BlockStore.Append(&t.CurrentBlock);
+    t.BlockBegun = true;
+    t.InBlock = true;
+}
+
+void EndBlock(TDrawingTables& t, double baseX, double baseY, double colour) {
+    // An ENDBLK without an open block (its BLOCK had no name) leaves every block record alone.
+    if (t.InBlock) {
+        t.CurrentBlock.BaseX = baseX;
+        t.CurrentBlock.BaseY = baseY;
+        t.CurrentBlock.Colour = RoundToInt16(colour);
+        t.BlockStore.Put(t.BlockStore.Count, &t.CurrentBlock);
+    }
+    t.InBlock = false;
+}
+
+bool FindBlock(TDrawingTables& t, std::string_view name, std::int16_t& index) {
+    std::string_view key = NameKey(name);
+    index = 0;
+    while (index < t.BlockStore.Count) {
+        ++index;
+        TBlockRecord b;
+        t.BlockStore.Get(index, &b);
+        if (NameAt(t, b.NameIndex, key)) return true;
+    }
+    return false;
+}
+
+void StoreEntity(TDrawingTables& t, std::uint8_t kind, const double (&p)[EntityParameterCount],
+                 std::string_view textName, std::string_view name) {
+    TEntityRecord r;
+    r.Kind = kind;
+    Real48* fields[EntityParameterCount] = {&r.P1, &r.P2, &r.P3, &r.P4, &r.P5,
+                                            &r.P6, &r.P7, &r.P8, &r.P9};
+    for (int i = 0; i < EntityParameterCount; ++i)
+        *fields[i] = p[i];
+    r.TextIndex = textName.empty() ? 0 : InternName(t, textName);
+    r.NameIndex = InternName(t, name);
+    std::int16_t i = t.EntityStore.Append(&r);
+    if (t.InBlock) {
+        t.CurrentBlock.Last = i;
+        if (t.CurrentBlock.First == 0) t.CurrentBlock.First = i;
+    }
+}
+
+void StoreLine(TDrawingTables& t, double x1, double y1, double x2, double y2, double colour) {
+    StoreEntity(t, KindLine, {x1, y1, x2, y2, colour}, {}, t.BlockName.View());
+}
+
+void StoreArc(TDrawingTables& t, double cx, double cy, double rx, double ry, double startAngle,
+              double endAngle, double rotation, double colour) {
+    StoreEntity(t, KindArc, {cx, cy, rx, ry, startAngle, endAngle, rotation, colour}, {},
+                t.BlockName.View());
+}
+
+void StorePoint(TDrawingTables& t, double x, double y, double colour) {
+    StoreEntity(t, KindPoint, {x, y, colour}, {}, t.BlockName.View());
+}
+
+void StoreSolid(TDrawingTables& t, double x1, double y1, double x2, double y2, double x3, double y3,
+                double x4, double y4, double colour) {
+    StoreEntity(t, KindSolid, {x1, y1, x2, y2, x3, y3, x4, y4, colour}, {}, t.BlockName.View());
+}
+
+void StoreInsert(TDrawingTables& t, std::string_view blockName, double x, double y, double xScale,
+                 double yScale, double rotation, double colour) {
+    StoreEntity(t, KindInsert, {x, y, xScale, yScale, rotation, colour}, {}, blockName);
+}

@@ -1,0 +1,73 @@
+// The four tables of a drawing run: names, layers, block definitions and the entities of block
+// definitions, with their look-ups and the resolution of colour numbers. Searches are linear from
+// index 1 and the first match wins; names compare by their first 30 characters, case and all.
+#pragma once
+
+#include "store/drawing_records.h"
+#include "store/line_text.h"
+#include "store/record_store.h"
+
+#include <cstdint>
+#include <string_view>
+
+// Kinds of TEntityRecord. Text is never stored as such: a text in a block is stored as its strokes.
+constexpr std::uint8_t KindLine = 1;
+constexpr std::uint8_t KindArc = 2;
+constexpr std::uint8_t KindPoint = 3;
+constexpr std::uint8_t KindSolid = 5;
+constexpr std::uint8_t KindInsert = 6;
+
+constexpr int EntityParameterCount = 9;
+
+// Colour numbers that are resolved per entity.
+constexpr int ColourByBlock = 0;
+constexpr int ColourByLayer = 256;
+constexpr int ColourHidden = -1; // frozen, off, or below -1: neither drawn nor stored
+constexpr int ColourHighest = 15;
+
+struct TDrawingTables {
+    TRecordStore EntityStore;
+    TRecordStore BlockStore;
+    TRecordStore LayerStore;
+    TRecordStore NameStore;
+    // The block being defined, or the one defined last; what a by-block colour resolves to.
+    TBlockRecord CurrentBlock;
+    // False until the run's first BeginBlock: a by-block colour then resolves to CurrentColour.
+    bool BlockBegun = false;
+    bool InBlock = false;
+    std::int16_t CurrentColour = 7;
+    // The name of the block being defined, or of the block an INSERT names.
+    TLineText BlockName;
+};
+
+// Initialises the four stores (EntityStore 59/50, BlockStore 20/10, LayerStore 4/5, NameStore
+// 31/10, in this order) with owner as the owner of their "Memory Overflow" box; releases them in
+// the same order.
+void InitStores(TDrawingTables& tables, HWND owner);
+void ReleaseStores(TDrawingTables& tables);
+
+std::int16_t InternName(TDrawingTables& tables, std::string_view name);
+bool FindName(TDrawingTables& tables, std::string_view name, std::int16_t& index);
+
+void AddLayer(TDrawingTables& tables, std::string_view name, double colour);
+void SetLastLayerColour(TDrawingTables& tables, double colour);
+void FreezeLastLayer(TDrawingTables& tables);
+// Turns a by-layer or by-block colour into the colour of the entity's layer or block, then clamps
+// the colour to -1 ... 15.
+void ResolveColour(TDrawingTables& tables, std::string_view layerName, double& colour);
+
+void BeginBlock(TDrawingTables& tables, std::string_view name);
+void EndBlock(TDrawingTables& tables, double baseX, double baseY, double colour);
+bool FindBlock(TDrawingTables& tables, std::string_view name, std::int16_t& index);
+
+void StoreEntity(TDrawingTables& tables, std::uint8_t kind,
+                 const double (&parameters)[EntityParameterCount], std::string_view textName,
+                 std::string_view name);
+void StoreLine(TDrawingTables& tables, double x1, double y1, double x2, double y2, double colour);
+void StoreArc(TDrawingTables& tables, double cx, double cy, double rx, double ry, double startAngle,
+              double endAngle, double rotation, double colour);
+void StorePoint(TDrawingTables& tables, double x, double y, double colour);
+void StoreSolid(TDrawingTables& tables, double x1, double y1, double x2, double y2, double x3,
+                double y3, double x4, double y4, double colour);
+void StoreInsert(TDrawingTables& tables, std::string_view blockName, double x, double y,
+                 double xScale, double yScale, double rotation, double colour);

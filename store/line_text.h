@@ -1,0 +1,21 @@
+// A line of text as the DXF reader keeps it, and as names and texts travel through a run: at most
+// 255 characters in a fixed buffer, so that nothing is allocated per pair.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+constexpr int MaxLineLength = 255;
+
+// The text of one line, kept in a fixed buffer: longer lines are cut by the reader.
+struct TLineText {
+    char Text[MaxLineLength] = {};
+    std::uint8_t Length = 0;
+
+    std::string_view View() const { return {Text, Length}; }
+    bool Empty() const { return Length == 0; }
+    friend bool operator==(const TLineText& line, std::string_view text) {
+        return line.View() == text;
+    }
+};
