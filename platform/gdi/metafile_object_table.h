@@ -1,0 +1,36 @@
+// The object table of a metafile being recorded: which pens and brushes the metafile holds, at
+// which index. A new object takes the lowest free index; a deleted one frees its index.
+#pragma once
+
+#include "platform/gdi/metafile_index_pool.h"
+#include "platform/win_types.h"
+
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <unordered_map>
+
+namespace platform::gdi {
+
+class MetafileObjectTable {
+  public:
+    struct Entry {
+        std::uint16_t index;
+        bool added; // the object was not in the table before
+    };
+    // The object's index, adding it when it is new; empty when the table is full.
+    std::optional<Entry> Find(HGDIOBJ object);
+    // Takes the object out and returns the index it freed; empty when it was not in the table.
+    std::optional<std::uint16_t> Remove(HGDIOBJ object);
+    // The most indices in use at any one time, which a player must provide.
+    std::uint16_t HighWater() const { return pool_.HighWater(); }
+
+  private:
+    // The header counts objects in 16 bits.
+    IndexPool pool_{std::numeric_limits<std::uint16_t>::max()};
+    std::unordered_map<std::uint32_t, std::uint16_t> indices_; // by handle value
+    std::uint32_t lastObject_ = 0; // the same pen is selected again and again
+    std::uint16_t lastIndex_ = 0;
+};
+
+} // namespace platform::gdi

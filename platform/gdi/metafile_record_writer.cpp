@@ -1,0 +1,72 @@
+// Buffered record writing: one system call per megabyte, not one per record.
+#include "platform/gdi/metafile_record_writer.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <limits>
+#include <unistd.h>
+
+namespace platform::gdi {
+namespace {
+
+// Far above the largest record we write (a polygon of 65535 points, 256 KB).
+constexpr std::size_t WriteBufferBytes = 1 << 20;
+constexpr std::uint64_t MaxSizeWords = std::numeric_limits<std::uint32_t>::max();
+
+bool WriteAll(int fd, const std::uint8_t* data, std::size_t bytes, off_t* at = nullptr) {
+    while (bytes > 0) {
+        ssize_t n = at ? ::pwrite(fd, data, bytes, *at) : ::write(fd, data, bytes);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        data += n;
+        bytes -= std::size_t(n);
+        if (at) *at += n;
+    }
+    return true;
+}
+
+} // namespace
+
+MetafileRecordWriter::MetafileRecordWriter(int fd)
+    : fd_(fd), buffer_(WriteBufferBytes), fill_(wmf::HeaderBytes) {}
+
+std::uint8_t* MetafileRecordWriter::Begin(std::uint16_t function, std::size_t paramBytes) {
+    if (failed_) return nullptr;
+    std::size_t bytes = wmf::RecordHeadBytes + paramBytes;
+    std::uint64_t words = bytes / wmf::WordBytes;
+    if (bytes > buffer_.size() || sizeWords_ + words > MaxSizeWords) {
+        failed_ = true; // a metafile cannot hold it
+        return nullptr;
+    }
+    if (fill_ + bytes > buffer_.size()) Flush();
+    if (failed_) return nullptr;
+    std::uint8_t* p = buffer_.data() + fill_;
+    wmf::Put32(p, std::uint32_t(words));
+    wmf::Put16(p + 4, function);
+    fill_ += bytes;
+    sizeWords_ += words;
+    header_.maxRecordWords = std::max(header_.maxRecordWords, std::uint32_t(words));
+    return p + wmf::RecordHeadBytes;
+}
+
+void MetafileRecordWriter::Flush() {
+    if (!failed_ && !WriteAll(fd_, buffer_.data(), fill_)) failed_ = true;
+    fill_ = 0;
+}
+
+bool MetafileRecordWriter::Finish(std::uint16_t objects) {
+    Begin(wmf::META_EOF, 0);
+    Flush();
+    if (failed_) return false;
+    header_.sizeWords = std::uint32_t(sizeWords_);
+    header_.objects = objects;
+    std::uint8_t bytes[wmf::HeaderBytes];
+    wmf::EncodeHeader(header_, bytes);
+    off_t at = 0;
+    // The data must be on disk before the file takes the final name, or a crash could leave an
+    // empty file there.
+    if (!WriteAll(fd_, bytes, sizeof bytes, &at) || ::fsync(fd_) != 0) failed_ = true;
+    return !failed_;
+}
+
+} // namespace platform::gdi

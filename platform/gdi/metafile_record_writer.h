@@ -1,0 +1,40 @@
+// Writing metafile records to a file through a large buffer, keeping the figures that the header
+// needs: the size of the whole metafile and of its largest record.
+#pragma once
+
+#include "platform/gdi/metafile_format.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace platform::gdi {
+
+class MetafileRecordWriter {
+  public:
+    // Writes to fd from its start; room for the header is kept there until Finish.
+    explicit MetafileRecordWriter(int fd);
+
+    // Appends the head of a record with paramBytes (even) bytes of parameters and returns where
+    // the caller writes them, or null once the writer has failed.
+    std::uint8_t* Begin(std::uint16_t function, std::size_t paramBytes);
+    // Appends EOF, writes out what is buffered, then the header, and flushes the file to disk.
+    // False when any write failed on the way.
+    bool Finish(std::uint16_t objects);
+    // Gives up: nothing more is written and Finish fails.
+    void Fail() { failed_ = true; }
+
+    bool failed() const { return failed_; }
+    const wmf::Header& header() const { return header_; }
+
+  private:
+    void Flush();
+
+    int fd_;
+    std::vector<std::uint8_t> buffer_;
+    std::size_t fill_ = 0;
+    std::uint64_t sizeWords_ = wmf::HeaderWords;
+    wmf::Header header_;
+    bool failed_ = false;
+};
+
+} // namespace platform::gdi

@@ -1,0 +1,121 @@
+// Recording a metafile: the DC of CreateMetaFile turns pen and brush selections, moves, lines and
+// polygons into records, and CloseMetaFile puts the finished file in place.
+#include "platform/gdi/gdi_objects.h"
+#include "platform/gdi/metafile_format.h"
+#include "platform/gdi/metafile_object_table.h"
+#include "platform/gdi/metafile_reader.h"
+#include "platform/gdi/metafile_record_writer.h"
+#include "platform/gdi/metafile_replacing_file.h"
+
+#include <memory>
+
+namespace platform::gdi {
+namespace {
+
+class FileRecording final : public MetafileRecording {
+  public:
+    explicit FileRecording(std::unique_ptr<ReplacingFile> file)
+        : file_(std::move(file)), writer_(file_->fd()) {}
+
+    // An unfinished recording dies with its temporary file (ReplacingFile removes it).
+
+    void SelectObject(HGDIOBJ object) override;
+    void MoveTo(std::int16_t x, std::int16_t y) override { Point(wmf::META_MOVETO, x, y); }
+    void LineTo(std::int16_t x, std::int16_t y) override { Point(wmf::META_LINETO, x, y); }
+    void Polygon(const POINT* points, int count) override;
+    void ObjectDeleted(HGDIOBJ object) override;
+
+    // Completes the file and moves it into place: its handle, or 0 (and no file) on failure.
+    HMETAFILE Finish();
+
+  private:
+    void Point(std::uint16_t function, std::int16_t x, std::int16_t y);
+    void Index(std::uint16_t function, std::uint16_t index);
+    bool Create(HGDIOBJ object);
+
+    std::unique_ptr<ReplacingFile> file_;
+    MetafileRecordWriter writer_;
+    MetafileObjectTable objects_;
+};
+
+void FileRecording::Point(std::uint16_t function, std::int16_t x, std::int16_t y) {
+    if (std::uint8_t* p = writer_.Begin(function, wmf::PointBytes)) {
+        wmf::Put16(p, std::uint16_t(y)); // y comes first in these two records
+        wmf::Put16(p + 2, std::uint16_t(x));
+    }
+}
+
+void FileRecording::Index(std::uint16_t function, std::uint16_t index) {
+    if (std::uint8_t* p = writer_.Begin(function, wmf::IndexBytes)) wmf::Put16(p, index);
+}
+
+bool FileRecording::Create(HGDIOBJ object) {
+    if (const PenData* pen = FindPen(object)) {
+        wmf::LogPen log{std::uint16_t(pen->style), std::int16_t(pen->width), pen->colour};
+        if (std::uint8_t* p = writer_.Begin(wmf::META_CREATEPENINDIRECT, wmf::PenBytes))
+            wmf::EncodePen(log, p);
+        return true;
+    }
+    if (const BrushData* brush = FindBrush(object)) {
+        wmf::LogBrush log{std::uint16_t(brush->style), brush->colour, 0};
+        if (std::uint8_t* p = writer_.Begin(wmf::META_CREATEBRUSHINDIRECT, wmf::BrushBytes))
+            wmf::EncodeBrush(log, p);
+        return true;
+    }
+    return false;
+}
+
+void FileRecording::SelectObject(HGDIOBJ object) {
+    if (!FindPen(object) && !FindBrush(object)) return;
+    std::optional<MetafileObjectTable::Entry> entry = objects_.Find(object);
+    if (!entry) {
+        writer_.Fail(); // a full table would leave the drawing with the wrong pens
+        return;
+    }
+    if (entry->added) Create(object);
+    Index(wmf::META_SELECTOBJECT, entry->index);
+}
+
+void FileRecording::Polygon(const POINT* points, int count) {
+    if (count < 0 || std::size_t(count) > wmf::MaxPoints) return; // no record can hold it
+    std::size_t n = std::size_t(count);
+    std::uint8_t* p = writer_.Begin(wmf::META_POLYGON, wmf::CountBytes + n * wmf::PointBytes);
+    if (!p) return;
+    wmf::Put16(p, std::uint16_t(n));
+    p += wmf::CountBytes;
+    for (std::size_t i = 0; i < n; ++i, p += wmf::PointBytes) {
+        wmf::Put16(p, std::uint16_t(points[i].x));
+        wmf::Put16(p + 2, std::uint16_t(points[i].y));
+    }
+}
+
+void FileRecording::ObjectDeleted(HGDIOBJ object) {
+    if (std::optional<std::uint16_t> index = objects_.Remove(object))
+        Index(wmf::META_DELETEOBJECT, *index);
+}
+
+HMETAFILE FileRecording::Finish() {
+    if (!writer_.Finish(objects_.HighWater()) || !file_->Commit()) return nullptr;
+    auto loaded = std::make_unique<MetafileFile>();
+    loaded->fd = file_->ReleaseFd();
+    loaded->header = writer_.header();
+    return AddMetafile(std::make_unique<LoadedMetafile>(std::move(loaded)));
+}
+
+} // namespace
+} // namespace platform::gdi
+
+using namespace platform::gdi;
+
+HDC CreateMetaFile(const char* fileName) {
+    std::unique_ptr<ReplacingFile> file = ReplacingFile::Create(fileName);
+    if (!file) return nullptr;
+    return CreateRecordingDC(std::make_unique<FileRecording>(std::move(file)));
+}
+
+HMETAFILE CloseMetaFile(HDC dc) {
+    DeviceContext* context = FindDC(dc);
+    if (!context || !dynamic_cast<FileRecording*>(context->recording.get())) return nullptr;
+    std::unique_ptr<MetafileRecording> recording = TakeRecording(dc);
+    return static_cast<FileRecording&>(*recording).Finish();
+}

@@ -1,0 +1,382 @@
+// Playing: a recorded metafile reproduces the picture on any DC, and no file, however damaged,
+// makes the player read or write out of bounds, leak objects, or leave the DC changed.
+#include "platform/gdi/metafile_dump.h"
+#include "tests/platform/gdi/metafile_test_support.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace metafile_test;
+using platform::gdi::LiveObjectCount;
+using platform::gdi::ObjectKind;
+
+constexpr COLORREF kRed = RGB(255, 0, 0), kGreen = RGB(0, 255, 0), kBlue = RGB(0, 0, 255),
+                   kBlack = RGB(0, 0, 0);
+
+// Lines in several pens, filled polygons (one crossing itself) with brushes made and deleted on
+// the way, as the drawing code does it.
+void DrawScene(HDC dc) {
+    HPEN pens[] = {CreatePen(PS_SOLID, 1, kRed), CreatePen(PS_SOLID, 1, kGreen),
+                   CreatePen(PS_SOLID, 1, RGB(255, 255, 0))};
+    for (int i = 0; i < 30; ++i) {
+        SelectObject(dc, pens[i % 3]);
+        MoveTo(dc, 2 + i * 3, 2);
+        LineTo(dc, 90 - i, 60 + i);
+    }
+    const POINT shapes[][4] = {{{10, 10}, {40, 12}, {35, 45}, {12, 30}},
+                               {{50, 50}, {90, 50}, {50, 90}, {90, 90}}, // a bow-tie
+                               {{20, 70}, {45, 95}, {5, 95}, {5, 95}}};  // a triangle
+    COLORREF fills[] = {kBlue, RGB(0, 255, 255), RGB(255, 0, 255)};
+    for (int i = 0; i < 3; ++i) {
+        SelectObject(dc, pens[i]);
+        HBRUSH brush = CreateSolidBrush(fills[i]);
+        HGDIOBJ old = SelectObject(dc, brush);
+        Polygon(dc, shapes[i], 4);
+        SelectObject(dc, old);
+        DeleteObject(brush);
+    }
+    SelectObject(dc, GetStockObject(BLACK_PEN));
+    for (HPEN pen : pens)
+        DeleteObject(pen);
+}
+
+TEST(MetafilePlayer, ReplaysTheSamePixels) {
+    ScratchDir dir;
+    std::string name = dir / "scene.wmf";
+    Canvas direct(100, 100);
+    DrawScene(direct.dc());
+    const std::vector<platform::Pixel>& reference = direct.surface().pixels;
+    ASSERT_GT(std::count_if(reference.begin(), reference.end(), [](auto p) { return p != 0; }),
+              1000);
+    HDC recorder = CreateMetaFile(name.c_str());
+    DrawScene(recorder);
+    HMETAFILE closed = CloseMetaFile(recorder);
+    ASSERT_TRUE(closed);
+    HMETAFILE loaded = GetMetaFile(name.c_str());
+    ASSERT_TRUE(loaded);
+
+    for (HMETAFILE mf : {closed, loaded}) {
+        Canvas played(100, 100);
+        EXPECT_TRUE(PlayMetaFile(played.dc(), mf));
+        EXPECT_EQ(played.surface().pixels, direct.surface().pixels);
+    }
+    DeleteMetaFile(closed);
+    DeleteMetaFile(loaded);
+}
+
+TEST(MetafilePlayer, PlaysOntoAnotherMetafile) {
+    ScratchDir dir;
+    std::string first = dir / "first.wmf", second = dir / "second.wmf";
+    HDC dc = CreateMetaFile(first.c_str());
+    DrawScene(dc);
+    HMETAFILE mf = CloseMetaFile(dc);
+    HDC copy = CreateMetaFile(second.c_str());
+    EXPECT_TRUE(PlayMetaFile(copy, mf));
+    DeleteMetaFile(CloseMetaFile(copy));
+    DeleteMetaFile(mf);
+
+    // The copy holds the same records, then puts back the DC's pen and brush and deletes what
+    // the playback made.
+    std::vector<std::string> original = platform::gdi::MetafileTrace(first.c_str());
+    std::vector<std::string> copied = platform::gdi::MetafileTrace(second.c_str());
+    original.pop_back(); // EOF
+    ASSERT_GT(copied.size(), original.size());
+    EXPECT_EQ(std::vector<std::string>(copied.begin(), copied.begin() + original.size()), original);
+}
+
+TEST(MetafilePlayer, GivesTheDcBackAsItWas) {
+    ScratchDir dir;
+    std::string name = dir / "state.wmf";
+    HDC dc = CreateMetaFile(name.c_str());
+    DrawScene(dc);
+    HPEN left = CreatePen(PS_SOLID, 1, kRed); // selected at the end: the player must not care
+    SelectObject(dc, left);
+    HMETAFILE mf = CloseMetaFile(dc);
+    DeleteObject(left);
+
+    Canvas canvas(100, 100);
+    HPEN pen = CreatePen(PS_SOLID, 1, kGreen);
+    HBRUSH brush = CreateSolidBrush(kBlue);
+    SelectObject(canvas.dc(), pen);
+    SelectObject(canvas.dc(), brush);
+    int pens = LiveObjectCount(ObjectKind::Pen), brushes = LiveObjectCount(ObjectKind::Brush);
+    EXPECT_TRUE(PlayMetaFile(canvas.dc(), mf));
+    EXPECT_EQ(LiveObjectCount(ObjectKind::Pen), pens);
+    EXPECT_EQ(LiveObjectCount(ObjectKind::Brush), brushes);
+    EXPECT_EQ(SelectObject(canvas.dc(), GetStockObject(BLACK_PEN)), pen);
+    EXPECT_EQ(SelectObject(canvas.dc(), GetStockObject(WHITE_BRUSH)), brush);
+    DeleteObject(pen);
+    DeleteObject(brush);
+    DeleteMetaFile(mf);
+    EXPECT_FALSE(PlayMetaFile(canvas.dc(), mf)); // stale handle
+    EXPECT_FALSE(PlayMetaFile(nullptr, mf));
+}
+
+// ---- Files made by hand
+
+std::vector<std::uint16_t> RedPen() {
+    return {0, 1, 0, 0x00FF, 0};
+} // style, width, colour
+
+// A red line from (1,1) to (6,1) and the records before and after it.
+WmfBytes RedLine(std::uint16_t objects = 1) {
+    WmfBytes w(objects);
+    w.Raw(8, kCreatePen, {}).Words(RedPen());
+    w.Record(kSelectObject, {0}).Record(kMoveTo, {1, 1}).Record(kLineTo, {1, 6});
+    return w;
+}
+
+std::vector<std::uint8_t> Cut(std::vector<std::uint8_t> bytes, std::size_t keep) {
+    bytes.resize(keep);
+    return bytes;
+}
+
+std::vector<std::uint8_t> Garbage(std::size_t size, unsigned seed) {
+    std::vector<std::uint8_t> bytes(size);
+    for (std::uint8_t& b : bytes)
+        b = std::uint8_t((seed = seed * 1103515245 + 12345) >> 16);
+    return bytes;
+}
+
+std::vector<std::uint8_t> Patch16(std::vector<std::uint8_t> bytes, std::size_t at,
+                                  std::uint16_t value) {
+    bytes[at] = std::uint8_t(value);
+    bytes[at + 1] = std::uint8_t(value >> 8);
+    return bytes;
+}
+
+WmfBytes PolygonFile(std::uint16_t count, std::size_t pointsGiven) {
+    WmfBytes w = RedLine();
+    std::vector<std::uint16_t> words = {count};
+    for (std::size_t i = 0; i < pointsGiven; ++i) {
+        words.push_back(std::uint16_t(20 + i % 7)); // all inside a small square
+        words.push_back(std::uint16_t(20 + (i * 3) % 5));
+    }
+    w.Raw(std::uint32_t(3 + words.size()), kPolygon, {}).Words(words);
+    return w;
+}
+
+struct FileCase {
+    const char* name;
+    std::vector<std::uint8_t> bytes;
+    bool loads;
+    bool complete;       // PlayMetaFile returns TRUE
+    COLORREF lineColour; // at (3,1), on the red line's way
+};
+
+std::vector<FileCase> FileCases() {
+    std::vector<std::uint8_t> good = RedLine().Eof().File();
+    return {
+        {"a valid file", good, true, true, kRed},
+        {"empty", {}, false, false, kBlack},
+        {"shorter than a header", Cut(good, 17), false, false, kBlack},
+        {"cut inside the records", Cut(good, good.size() - 4), false, false, kBlack},
+        {"type 3", Patch16(good, 0, 3), false, false, kBlack},
+        {"header size 10", Patch16(good, 2, 10), false, false, kBlack},
+        {"version 0x0200", Patch16(good, 4, 0x0200), false, false, kBlack},
+        {"size below the header", Patch16(Patch16(good, 6, 8), 8, 0), false, false, kBlack},
+        {"size of 4 GB", Patch16(good, 8, 0xFFFF), false, false, kBlack},
+        {"largest record beyond the file", Patch16(good, 12, 0x7000), false, false, kBlack},
+        {"garbage", Garbage(4096, 1), false, false, kBlack},
+        {"a placeable header", RedLine().Eof().PlaceableFile(), true, true, kRed},
+        {"a placeable header alone", Cut(RedLine().PlaceableFile(), 30), false, false, kBlack},
+        {"type 2 and version 0x0100", RedLine().Eof().File(2, 0x0100), true, true, kRed},
+        {"no EOF record", RedLine().File(), true, true, kRed},
+        {"bytes after the metafile",
+         [&] {
+             auto b = good;
+             b.insert(b.end(), {1, 2, 3, 4, 5});
+             return b;
+         }(),
+         true, true, kRed},
+        {"records after EOF are not played",
+         WmfBytes(1)
+             .Raw(8, kCreatePen, {})
+             .Words(RedPen())
+             .Record(kSelectObject, {0})
+             .Record(kMoveTo, {1, 1})
+             .Eof()
+             .Record(kLineTo, {1, 6})
+             .File(),
+         true, true, kBlack},
+        {"garbage records",
+         [] {
+             WmfBytes w(3);
+             for (std::uint8_t b : Garbage(4000, 7))
+                 w.Words({b});
+             return w.File();
+         }(),
+         true, false, kBlack},
+        {"zero-size record", RedLine().Raw(0, kLineTo, {9, 9}).Eof().File(), true, false, kRed},
+        {"record of two words", RedLine().Raw(2, kLineTo, {}).Eof().File(), true, false, kRed},
+        {"record larger than the file", RedLine().Raw(100, kLineTo, {9, 9}).Eof().File(), true,
+         false, kRed},
+        {"record of 4G words", RedLine().Raw(0xFFFFFFFF, kLineTo, {9, 9}).Eof().File(), true, false,
+         kRed},
+        {"record too short for its point",
+         WmfBytes(1)
+             .Raw(8, kCreatePen, {})
+             .Words(RedPen())
+             .Record(kSelectObject, {0})
+             .Record(kMoveTo, {1, 1})
+             .Raw(4, kLineTo, {1})
+             .Eof()
+             .File(),
+         true, false, kBlack},
+        {"pen record too short",
+         WmfBytes(1).Raw(7, kCreatePen, {}).Words({0, 1, 0, 0xFF}).Eof().File(), true, false,
+         kBlack},
+        {"selection outside the table",
+         WmfBytes(1)
+             .Raw(8, kCreatePen, {})
+             .Words(RedPen())
+             .Record(kSelectObject, {0})
+             .Record(kSelectObject, {1})
+             .Record(kSelectObject, {0xFFFF})
+             .Record(kDeleteObject, {7})
+             .Record(kMoveTo, {1, 1})
+             .Record(kLineTo, {1, 6})
+             .Eof()
+             .File(),
+         true, true, kRed},
+        {"selection of a freed index",
+         WmfBytes(1)
+             .Raw(8, kCreatePen, {})
+             .Words(RedPen())
+             .Record(kDeleteObject, {0})
+             .Record(kSelectObject, {0})
+             .Record(kMoveTo, {1, 1})
+             .Record(kLineTo, {1, 6})
+             .Eof()
+             .File(),
+         true, true, kGreen},
+        {"no room in the table", RedLine(0).Eof().File(), true, true, kGreen},
+        {"a table of 65535, overflowed",
+         [] {
+             WmfBytes w(65535);
+             for (int i = 0; i < 70000; ++i)
+                 w.Raw(8, kCreatePen, {}).Words(RedPen());
+             return w.Record(kSelectObject, {65534})
+                 .Record(kMoveTo, {1, 1})
+                 .Record(kLineTo, {1, 6})
+                 .Eof()
+                 .File();
+         }(),
+         true, true, kRed},
+        {"the selected pen deleted",
+         RedLine().Record(kDeleteObject, {0}).Record(kLineTo, {2, 6}).Eof().File(), true, true,
+         kRed},
+        {"a font takes index 0",
+         [] {
+             WmfBytes w(2);
+             w.Raw(3 + 9, kCreateFont, {}).Words(std::vector<std::uint16_t>(9, 0));
+             w.Raw(8, kCreatePen, {}).Words(RedPen());
+             w.Record(kSelectObject, {1}).Record(kMoveTo, {1, 1}).Record(kLineTo, {1, 6});
+             return w.Eof().File();
+         }(),
+         true, true, kRed},
+        {"unknown and harmless records",
+         [] {
+             WmfBytes w = RedLine();
+             w.Record(kSetBkMode, {1}).Record(0x0A32, {1, 2, 3, 4, 5}).Record(0x7777, {});
+             return w.Record(kLineTo, {1, 9}).Eof().File();
+         }(),
+         true, true, kRed},
+        {"polyline",
+         WmfBytes(1)
+             .Raw(8, kCreatePen, {})
+             .Words(RedPen())
+             .Record(kSelectObject, {0})
+             .Record(kPolyline, {3, 1, 1, 6, 1, 6, 3})
+             .Eof()
+             .File(),
+         true, true, kRed},
+        {"polyline of no points", RedLine().Record(kPolyline, {0}).Eof().File(), true, true, kRed},
+        {"polygon of no points", PolygonFile(0, 0).Eof().File(), true, true, kRed},
+        {"polygon of 65535 points", PolygonFile(65535, 65535).Eof().File(), true, true, kRed},
+        {"polygon claiming 65535 points, holding 3", PolygonFile(65535, 3).Eof().File(), true,
+         false, kRed},
+        {"polygon without its count", RedLine().Raw(3, kPolygon, {}).Eof().File(), true, false,
+         kRed},
+    };
+}
+
+TEST(MetafilePlayer, RefusesOrPlaysSafely) {
+    ScratchDir dir;
+    std::string name = dir / "case.wmf";
+    for (const FileCase& c : FileCases()) {
+        SCOPED_TRACE(c.name);
+        WriteBytes(name, c.bytes);
+        HMETAFILE mf = GetMetaFile(name.c_str());
+        EXPECT_EQ(bool(mf), c.loads);
+        Canvas canvas(40, 40);
+        HPEN green = CreatePen(PS_SOLID, 1, kGreen);
+        SelectObject(canvas.dc(), green);
+        int pens = LiveObjectCount(ObjectKind::Pen), brushes = LiveObjectCount(ObjectKind::Brush);
+        EXPECT_EQ(PlayMetaFile(canvas.dc(), mf), c.complete ? TRUE : FALSE);
+        EXPECT_EQ(canvas.At(3, 1), c.lineColour);
+        EXPECT_EQ(LiveObjectCount(ObjectKind::Pen), pens);
+        EXPECT_EQ(LiveObjectCount(ObjectKind::Brush), brushes);
+        EXPECT_EQ(SelectObject(canvas.dc(), GetStockObject(BLACK_PEN)), green);
+        DeleteMetaFile(mf);
+        DeleteObject(green);
+    }
+    EXPECT_FALSE(GetMetaFile((dir / "missing.wmf").c_str()));
+    EXPECT_FALSE(GetMetaFile(dir.path().c_str())); // a directory
+    EXPECT_FALSE(GetMetaFile(nullptr));
+}
+
+TEST(MetafilePlayer, PlaysTheHandleItLoadedEvenWhenTheFileChanges) {
+    ScratchDir dir;
+    std::string name = dir / "moving.wmf";
+    WriteBytes(name, RedLine().Eof().File());
+    HMETAFILE mf = GetMetaFile(name.c_str());
+    ASSERT_TRUE(mf);
+    fs::remove(name);
+    Canvas canvas(10, 10);
+    EXPECT_TRUE(PlayMetaFile(canvas.dc(), mf));
+    EXPECT_EQ(canvas.At(3, 1), kRed);
+    WriteBytes(name, Cut(RedLine().Eof().File(), 20)); // a damaged file under the same name
+    EXPECT_TRUE(PlayMetaFile(canvas.dc(), mf));
+    DeleteMetaFile(mf);
+}
+
+// The peak resident memory of this process in kB, counted from the last ResetPeakMemory.
+long PeakMemoryKb() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+    return -1;
+}
+bool ResetPeakMemory() {
+    return bool(std::ofstream("/proc/self/clear_refs") << "5");
+}
+
+// The records are streamed: playing a file of tens of megabytes takes no memory of that size.
+TEST(MetafilePlayer, LargeFileIsStreamed) {
+    if (!ResetPeakMemory()) GTEST_SKIP() << "cannot measure the peak memory here";
+    ScratchDir dir;
+    std::string name = dir / "large.wmf";
+    constexpr int kLines = 4'000'000; // 10 bytes each: 40 MB
+    HDC dc = CreateMetaFile(name.c_str());
+    HPEN pen = CreatePen(PS_SOLID, 1, kRed);
+    SelectObject(dc, pen);
+    for (int i = 0; i < kLines; ++i)
+        LineTo(dc, i % 64, (i / 64) % 64);
+    DeleteMetaFile(CloseMetaFile(dc));
+    DeleteObject(pen);
+    ASSERT_GT(fs::file_size(name), std::uintmax_t(kLines) * 10);
+
+    HMETAFILE mf = GetMetaFile(name.c_str());
+    Canvas canvas(64, 64);
+    ResetPeakMemory();
+    long before = PeakMemoryKb();
+    EXPECT_TRUE(PlayMetaFile(canvas.dc(), mf));
+    EXPECT_LT(PeakMemoryKb() - before, 8 * 1024);
+    EXPECT_EQ(canvas.At(10, 10), kRed);
+    DeleteMetaFile(mf);
+}
+
+} // namespace
