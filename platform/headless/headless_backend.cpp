@@ -1,0 +1,150 @@
+// The headless backend's operations: a screen of a set size, input from a queue, and logs.
+#include "platform/headless/headless_state.h"
+#include "platform/user/platform_access.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace platform::headless {
+namespace {
+
+using user::ClientSize;
+
+// A window made with CW_USEDEFAULT gets this share of the work area each way.
+constexpr int DefaultShareNumerator = 3;
+constexpr int DefaultShareDenominator = 4;
+
+int FrameHeight(const user::WindowSetup& setup) {
+    int frame = (setup.style & WS_CAPTION) == WS_CAPTION ? CaptionHeight : 0;
+    return frame + (setup.menu ? MenuBarHeight : 0);
+}
+
+ClientSize ClientOf(int outerWidth, int outerHeight, int frameHeight) {
+    return {std::max(outerWidth, 0), std::max(outerHeight - frameHeight, 0)};
+}
+
+ClientSize CreateWindow(HWND window, const user::WindowSetup& setup) {
+    State& s = state();
+    ScreenWindow screen;
+    screen.frameHeight = FrameHeight(setup);
+    int width = setup.width, height = setup.height;
+    if (width == CW_USEDEFAULT || height == CW_USEDEFAULT) {
+        width = s.workArea.width * DefaultShareNumerator / DefaultShareDenominator;
+        height = s.workArea.height * DefaultShareNumerator / DefaultShareDenominator;
+    }
+    screen.normal = screen.current = ClientOf(width, height, screen.frameHeight);
+    s.windows[window.value] = screen;
+    return screen.current;
+}
+
+void DestroyWindow(HWND window) {
+    state().windows.erase(window.value);
+}
+
+ClientSize ShowWindow(HWND window, int command) {
+    State& s = state();
+    auto it = s.windows.find(window.value);
+    if (it == s.windows.end()) return {};
+    ScreenWindow& screen = it->second;
+    if (command == SW_SHOWMAXIMIZED)
+        screen.current = s.maximised
+                             ? *s.maximised
+                             : ClientOf(s.workArea.width, s.workArea.height, screen.frameHeight);
+    else if (command == SW_SHOWNORMAL || command == SW_RESTORE)
+        screen.current = screen.normal;
+    return screen.current;
+}
+
+void SetWindowTitle(HWND, const char*) {}
+void Present(HWND, const Surface&) {}
+void PixelsDrawn(HWND, const Surface&) {}
+
+user::InputEvent NextInput(bool wait) {
+    State& s = state();
+    if (s.input.empty()) {
+        user::InputEvent none;
+        none.kind = wait ? user::InputEvent::Kind::End : user::InputEvent::Kind::None;
+        return none;
+    }
+    user::InputEvent event = s.input.front();
+    s.input.pop_front();
+    if (event.kind == user::InputEvent::Kind::Resized) {
+        HWND target = event.window ? event.window : user::MainWindow();
+        if (auto it = s.windows.find(target.value); it != s.windows.end())
+            it->second.normal = it->second.current = event.size;
+    }
+    return event;
+}
+
+int MessageBox(HWND owner, const char* text, const char* caption, UINT type) {
+    State& s = state();
+    int answer = user::DefaultMessageBoxButton(type);
+    if (!s.answers.empty()) {
+        answer = s.answers.front();
+        s.answers.pop_front();
+    }
+    s.messageBoxes.push_back({owner, text, caption, type, answer});
+    if (s.echo) {
+        if (*caption)
+            std::fprintf(stderr, "%s: %s\n", caption, text);
+        else
+            std::fprintf(stderr, "%s\n", text);
+    }
+    return answer;
+}
+
+void RunDialog(user::DialogSession& dialog) {
+    State& s = state();
+    std::size_t record = s.dialogs.size();
+    s.dialogs.push_back({dialog.TemplateName(), dialog.Caption(), IDCANCEL});
+    if (!s.scripts.empty()) {
+        DialogScript script = std::move(s.scripts.front());
+        s.scripts.pop_front();
+        script(dialog);
+    }
+    if (!dialog.Ended()) dialog.Escape();
+    // USER ends a dialog that is still open with IDCANCEL.
+    if (dialog.Ended()) state().dialogs[record].result = dialog.Result();
+}
+
+void DialogChanged(user::DialogSession&, HWND) {}
+
+void SetCursor(user::CursorShape shape) {
+    state().cursors.push_back(shape);
+}
+void SetCapture(HWND window) {
+    state().captures.push_back(window);
+}
+void Beep(UINT type) {
+    state().beeps.push_back(type);
+}
+
+void SetClipboardBitmap(const Surface* pixels) {
+    State& s = state();
+    if (!pixels) {
+        s.clipboard.reset();
+        return;
+    }
+    s.clipboard = *pixels;
+    s.clipboard->changed = nullptr;
+    ++s.clipboardSets;
+}
+
+const user::Backend Table{
+    "headless",    CreateWindow, DestroyWindow, ShowWindow, SetWindowTitle,
+    Present,       PixelsDrawn,  NextInput,     MessageBox, RunDialog,
+    DialogChanged, SetCursor,    SetCapture,    Beep,       SetClipboardBitmap,
+};
+
+} // namespace
+
+State& state() {
+    static State s;
+    return s;
+}
+
+const user::Backend& HeadlessBackend() {
+    return Table;
+}
+
+} // namespace platform::headless

@@ -1,0 +1,100 @@
+// The backend: what USER needs from the world outside the program, as one table of operations.
+//
+// A backend only shows things and delivers what the person does; every rule of USER (messages,
+// painting, dialog behaviour, the clipboard's ownership) stays in USER. Two backends exist: the
+// headless one (platform/headless/), which is used unless another is installed, and the desktop
+// one (platform/qt/). Every operation is called on the program's one thread.
+#pragma once
+
+#include "platform/gdi/surface.h"
+#include "platform/win_types.h"
+
+#include <cstdint>
+
+namespace platform::user {
+
+class DialogSession;
+
+struct ClientSize {
+    int width = 0;
+    int height = 0;
+};
+
+enum class CursorShape : std::uint8_t { Hidden, Arrow, Wait };
+
+// What a backend is told of a new top-level window. Its menu is read with GetMenuItemCount,
+// GetMenuString, GetMenuItemID and GetSubMenu; its icon with FindIcon (platform_access.h).
+struct WindowSetup {
+    const char* title = "";
+    DWORD style = 0;
+    HMENU menu;
+    HICON icon;
+    // The outer size and place CreateWindow was given; CW_USEDEFAULT leaves them to the backend.
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
+// One thing the person did.
+struct InputEvent {
+    enum class Kind : std::uint8_t {
+        None,        // nothing is waiting (only when the caller did not ask to wait)
+        MenuCommand, // a menu item was chosen: command
+        Close,       // the window is to close (system menu, Alt+F4, the frame's button)
+        Resized,     // the window's client area is now size; sizeType as WM_SIZE's wParam
+        Uncovered,   // area of the window must be painted again
+        End,         // no input will ever come again
+    };
+    Kind kind = Kind::None;
+    HWND window; // null: the program's main window at the time the event is taken
+    UINT command = 0;
+    ClientSize size;
+    WPARAM sizeType = 0;
+    RECT area;
+};
+
+struct Backend {
+    const char* name;
+
+    // A top-level window appears (not yet shown); returns its client size.
+    ClientSize (*CreateWindow)(HWND window, const WindowSetup& setup);
+    void (*DestroyWindow)(HWND window);
+    // Shows, hides, maximises or restores; returns the client size the window then has. For
+    // SW_SHOWMAXIMIZED that is the screen's work area less caption and menu bar.
+    ClientSize (*ShowWindow)(HWND window, int command);
+    void (*SetWindowTitle)(HWND window, const char* title);
+
+    // Put the window's pixels on screen now.
+    void (*Present)(HWND window, const Surface& pixels);
+    // Drawing calls changed the pixels; a backend may show them now and then (a drawing run
+    // processes no messages, yet the picture should grow on screen).
+    void (*PixelsDrawn)(HWND window, const Surface& pixels);
+
+    // The next input event. With wait, blocks until there is one (End when none will come);
+    // without, returns None when nothing is waiting.
+    InputEvent (*NextInput)(bool wait);
+
+    // A modal message box; returns the button chosen (IDOK, IDYES ...).
+    int (*MessageBox)(HWND owner, const char* text, const char* caption, UINT type);
+    // Lets the person use a modal dialog until dialog.Ended(), acting through the session's
+    // operations; returning before that gives the dialog up.
+    void (*RunDialog)(DialogSession& dialog);
+    // The dialog's program changed a control (or, for the dialog's own handle, the caption)
+    // while RunDialog runs.
+    void (*DialogChanged)(DialogSession& dialog, HWND changed);
+
+    void (*SetCursor)(CursorShape shape);
+    void (*SetCapture)(HWND window); // null: released
+    void (*Beep)(UINT type);
+    // The clipboard's contents after CloseClipboard: a bitmap's pixels, or null when emptied.
+    void (*SetClipboardBitmap)(const Surface* pixels);
+};
+
+// The backend in use: the installed one, else the headless one.
+const Backend& CurrentBackend();
+// Installs a backend before the program creates its first window; null returns to the headless
+// one. The table must outlive its use.
+void InstallBackend(const Backend* backend);
+
+} // namespace platform::user

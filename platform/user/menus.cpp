@@ -1,0 +1,90 @@
+// Menus, built from the menu resources; each pop-up is a menu of its own.
+#include "platform/user/handle_table.h"
+#include "platform/user/resources.h"
+#include "platform/user/text_copy.h"
+#include "platform/user/window_table.h"
+
+using namespace platform::user;
+
+namespace {
+
+constexpr UINT NoItem = 0xFFFFFFFF; // GetMenuItemID for a pop-up or a bad position
+
+struct MenuEntry {
+    std::string text;
+    UINT id = 0;
+    HMENU popup;
+};
+
+struct Menu {
+    std::vector<MenuEntry> entries;
+};
+
+HandleTable<HMENU, Menu>& menus() {
+    static HandleTable<HMENU, Menu> table;
+    return table;
+}
+
+HMENU Build(const std::vector<MenuItemTemplate>& items) {
+    auto menu = std::make_unique<Menu>();
+    for (const MenuItemTemplate& item : items)
+        menu->entries.push_back(
+            {item.text, item.popup ? 0 : item.id, item.popup ? Build(item.items) : HMENU()});
+    return menus().Add(std::move(menu));
+}
+
+const MenuEntry* EntryAt(HMENU handle, int position) {
+    Menu* menu = menus().Find(handle);
+    if (!menu || position < 0 || position >= int(menu->entries.size())) return nullptr;
+    return &menu->entries[std::size_t(position)];
+}
+
+} // namespace
+
+namespace platform::user {
+
+void ResetMenus() {
+    for (HMENU menu : menus().Handles())
+        menus().Remove(menu);
+}
+
+} // namespace platform::user
+
+HMENU LoadMenu(HINSTANCE, const char* name) {
+    const MenuTemplate* menu = FindMenuResource(name);
+    return menu ? Build(menu->items) : nullptr;
+}
+
+BOOL DestroyMenu(HMENU handle) {
+    Menu* menu = menus().Find(handle);
+    if (!menu) return FALSE;
+    for (const MenuEntry& entry : menu->entries)
+        if (entry.popup) DestroyMenu(entry.popup);
+    menus().Remove(handle);
+    return TRUE;
+}
+
+HMENU GetMenu(HWND handle) {
+    Window* window = FindWindowRecord(handle);
+    return window ? window->menu : nullptr;
+}
+
+HMENU GetSubMenu(HMENU menu, int position) {
+    const MenuEntry* entry = EntryAt(menu, position);
+    return entry ? entry->popup : nullptr;
+}
+
+int GetMenuItemCount(HMENU handle) {
+    Menu* menu = menus().Find(handle);
+    return menu ? int(menu->entries.size()) : -1;
+}
+
+UINT GetMenuItemID(HMENU menu, int position) {
+    const MenuEntry* entry = EntryAt(menu, position);
+    return entry && !entry->popup ? entry->id : NoItem;
+}
+
+int GetMenuString(HMENU menu, int position, char* text, int size) {
+    const MenuEntry* entry = EntryAt(menu, position);
+    return entry ? CopyText(entry->text, text, size) : 0;
+}
