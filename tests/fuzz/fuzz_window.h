@@ -1,0 +1,79 @@
+// What every fuzz target needs: a headless main window as a drawing run expects it, a scratch
+// folder that is the current directory, and a way to write an input there.
+#pragma once
+
+#include "platform/headless/headless.h"
+#include "platform/win16.h"
+#include "render/output_targets.h"
+#include "render/stroke_font.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace fuzz {
+
+class TFuzzWindow : public TDrawingWindow {
+  public:
+    explicit TFuzzWindow(HWND hwnd) : Hwnd(hwnd) {}
+    HWND WindowHandle() const override { return Hwnd; }
+    HWND Hwnd;
+};
+
+// A small client area keeps each run cheap; what the fuzzer looks for does not need pixels.
+constexpr int ClientWidth = 320;
+constexpr int ClientHeight = 200;
+
+inline std::filesystem::path& ScratchFolder() {
+    static std::filesystem::path folder;
+    return folder;
+}
+
+inline TFuzzWindow& Window() {
+    static TFuzzWindow* window = [] {
+        platform::headless::Reset();
+        platform::headless::SetMaximisedClientSize(ClientWidth, ClientHeight);
+        SetFontFallbackDirectories({});
+        char pattern[] = "/tmp/lumivex-fuzz-XXXXXX";
+        ScratchFolder() = mkdtemp(pattern);
+        std::filesystem::current_path(ScratchFolder());
+        WNDCLASS c;
+        c.lpfnWndProc = DefWindowProc;
+        c.hbrBackground = HBRUSH(GetStockObject(BLACK_BRUSH));
+        c.lpszClassName = "LumivexFuzz";
+        RegisterClass(&c);
+        HWND hwnd = CreateWindow("LumivexFuzz", "Lumivex", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
+                                 CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr,
+                                 nullptr, nullptr);
+        return new TFuzzWindow(hwnd);
+    }();
+    return *window;
+}
+
+inline std::string WriteInput(const char* name, const std::uint8_t* data, std::size_t size) {
+    std::string path = (ScratchFolder() / name).string();
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(data), std::streamsize(size));
+    return path;
+}
+
+inline void UseFile(TFuzzWindow& window, const std::string& path) {
+    std::memset(window.FileName, 0, sizeof window.FileName);
+    std::memcpy(window.FileName, path.data(), std::min(path.size(), sizeof window.FileName - 1));
+}
+
+// Only the files a target writes on purpose may be in the scratch folder afterwards.
+inline void CheckScratchFolder(std::initializer_list<const char*> allowed) {
+    for (const auto& entry : std::filesystem::directory_iterator(ScratchFolder())) {
+        std::string name = entry.path().filename().string();
+        bool ok = false;
+        for (const char* a : allowed)
+            ok = ok || name == a;
+        if (!ok) __builtin_trap();
+    }
+}
+
+} // namespace fuzz
