@@ -1,0 +1,53 @@
+#include "app/viewer_window.h"
+
+#include "app/command_numbers.h"
+
+namespace {
+
+constexpr const char* MenuName = "MENU";
+constexpr const char* IconName = "ICONE";
+
+struct TCommandEntry {
+    UINT Number;
+    void (TViewerWindow::*Handler)();
+};
+
+const TCommandEntry CommandTable[] = {
+    {CmDrawDxf, &TViewerWindow::DoDrawDxf},
+    {CmPlayMetafile, &TViewerWindow::DoPlayMetafile},
+    {CmDxfToMetafile, &TViewerWindow::DoDxfToMetafile},
+    {CmAbout, &TViewerWindow::DoAbout},
+    {CmQuit, &TViewerWindow::DoQuit},
+    {CmClipboard, &TViewerWindow::DoClipboard},
+};
+
+} // namespace
+
+TViewerWindow::TViewerWindow(TWindow* parent, const char* title) : TWindow(parent, title) {
+    BackingBitmap = nullptr;
+    for (const TCommandEntry& entry : CommandTable)
+        BindCommand(entry.Number, [this, handler = entry.Handler] { (this->*handler)(); });
+}
+
+TViewerWindow::~TViewerWindow() {
+    if (BackingBitmap) DeleteObject(BackingBitmap);
+}
+
+void TViewerWindow::FillWindowClass(WNDCLASS& windowClass) {
+    TWindow::FillWindowClass(windowClass);
+    windowClass.hbrBackground = HBRUSH(GetStockObject(BLACK_BRUSH));
+    windowClass.lpszMenuName = MenuName;
+    windowClass.hIcon = LoadIcon(windowClass.hInstance, IconName);
+}
+
+void TViewerWindow::PaintWindow(HDC paintDC, PAINTSTRUCT&) {
+    if (!BackingBitmap) return; // the class's black background shows
+    RECT client;
+    GetClientRect(Handle(), &client);
+    int width = client.right - client.left, height = client.bottom - client.top;
+    HDC memory = CreateCompatibleDC(paintDC);
+    HGDIOBJ old = SelectObject(memory, BackingBitmap);
+    BitBlt(paintDC, 0, 0, width, height, memory, 0, 0, SRCCOPY);
+    SelectObject(memory, old);
+    DeleteDC(memory);
+}

@@ -1,0 +1,44 @@
+// The main window: the drawing's pens and path buffer (TDrawingWindow), the backing bitmap that
+// every WM_PAINT is painted from, and the menu commands.
+#pragma once
+
+#include "platform/classlib/window.h"
+#include "render/output_targets.h"
+
+// What ChooseFile asks for; the number is the kind of file.
+enum class TFileKind { Dxf = 1, Metafile = 2 };
+
+class TViewerWindow : public TWindow, public TDrawingWindow {
+  public:
+    // The window object first, then the pens, then no backing bitmap.
+    TViewerWindow(TWindow* parent, const char* title);
+    // The backing bitmap, then the pens, then the window object.
+    ~TViewerWindow() override;
+
+    HWND WindowHandle() const override { return Handle(); }
+
+    // A copy of the client area, made at the first capture and kept at that size.
+    HBITMAP BackingBitmap;
+
+    // Writes the kind's mask into FileName and runs the file-open dialog on it; true for OK.
+    bool ChooseFile(TFileKind kind);
+
+    // The menu commands.
+    void DoDrawDxf();
+    void DoPlayMetafile();
+    void DoDxfToMetafile();
+    void DoClipboard();
+    void DoAbout();
+    [[noreturn]] void DoQuit();
+
+    // Plays the metafile of FileName into the maximised window, on black.
+    void PlayMetafile();
+    // Copies the client area into the backing bitmap.
+    void CaptureBacking();
+    // Puts a new bitmap of the client area on the clipboard.
+    void CopyToClipboard();
+
+  protected:
+    void FillWindowClass(WNDCLASS& windowClass) override;
+    void PaintWindow(HDC paintDC, PAINTSTRUCT& paint) override;
+};

@@ -1,0 +1,294 @@
+// lumivex-convert run as a person would run it: each mode, each exit status, the message lines,
+// and PNGs equal to the pixels the same command leaves in the window of the program itself.
+#include "app/command_numbers.h"
+#include "app/viewer_app.h"
+#include "platform/classlib/file_dialog.h"
+#include "platform/headless/headless.h"
+#include "platform/user/platform_access.h"
+#include "render/stroke_font.h"
+#include "tests/support/run_harness.h"
+
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <png.h>
+#include <random>
+#include <spawn.h>
+#include <sstream>
+#include <sys/wait.h>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::Surface;
+using run_test::DifferingPixels;
+
+constexpr int Width = 320, Height = 200;
+const std::string Size = "320x200";
+
+struct TResult {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string ReadAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream all;
+    all << in.rdbuf();
+    return all.str();
+}
+
+// Lines, a solid and an arc in three colours, in the default view.
+std::string Drawing() {
+    return run_test::EntitiesOnly({
+        {0, "LINE"},  {62, "1"},  {10, "0"},  {20, "0"},  {11, "100"}, {21, "100"},
+        {0, "SOLID"}, {62, "5"},  {10, "20"}, {20, "20"}, {11, "40"},  {21, "20"},
+        {12, "20"},   {22, "40"}, {13, "40"}, {23, "40"}, {0, "ARC"},  {62, "2"},
+        {10, "70"},   {20, "30"}, {40, "10"}, {50, "0"},  {51, "180"},
+    });
+}
+
+bool ReadPng(const fs::path& path, Surface& picture) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
+    image.format = PNG_FORMAT_RGB;
+    std::vector<png_byte> bytes(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, bytes.data(), 0, nullptr)) return false;
+    picture = Surface(int(image.width), int(image.height));
+    for (std::size_t i = 0; i < picture.pixels.size(); ++i)
+        picture.pixels[i] = platform::Pixel(bytes[3 * i]) << 16 |
+                            platform::Pixel(bytes[3 * i + 1]) << 8 | bytes[3 * i + 2];
+    return true;
+}
+
+class ConvertTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::random_device random;
+        do
+            folder_ = fs::path("/tmp") / ("lvx-cv-" + std::to_string(random() % 1000000));
+        while (!fs::create_directory(folder_));
+    }
+    void TearDown() override {
+        fs::remove_all(folder_);
+        platform::headless::Reset();
+    }
+
+    std::string Write(const std::string& name, const std::string& bytes) {
+        std::ofstream(folder_ / name, std::ios::binary) << bytes;
+        return (folder_ / name).string();
+    }
+    std::string In(const std::string& name) const { return (folder_ / name).string(); }
+
+    // The converter with these arguments, its output caught in files of the scratch folder.
+    TResult Convert(const std::vector<std::string>& arguments) {
+        std::vector<std::string> all{LUMIVEX_CONVERT};
+        all.insert(all.end(), arguments.begin(), arguments.end());
+        std::vector<char*> argv;
+        for (std::string& a : all)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t files;
+        posix_spawn_file_actions_init(&files);
+        posix_spawn_file_actions_addopen(&files, 1, In("out.txt").c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&files, 2, In("err.txt").c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        pid_t child;
+        TResult result;
+        if (posix_spawn(&child, argv[0], &files, nullptr, argv.data(), environ) == 0) {
+            int status = 0;
+            waitpid(child, &status, 0);
+            result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        }
+        posix_spawn_file_actions_destroy(&files);
+        result.out = ReadAll(In("out.txt"));
+        result.err = ReadAll(In("err.txt"));
+        return result;
+    }
+
+    // The window's pixels after the same command in this process, the dialog answered with
+    // path.
+    static Surface InProgram(UINT command, const std::string& path) {
+        platform::headless::Reset();
+        platform::headless::SetMaximisedClientSize(Width, Height);
+        SetFontFallbackDirectories({});
+        TViewerApp app;
+        EXPECT_TRUE(app.InitMainWindow(SW_SHOWNORMAL));
+        platform::headless::QueueDialogScript([path](platform::headless::DialogDriver& d) {
+            d.Type(FileNameEdit, path);
+            d.Enter();
+        });
+        platform::headless::QueueMenuCommand(command);
+        MSG msg;
+        while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessage(&msg);
+        }
+        return *platform::user::WindowPixels(app.MainWindow()->Handle());
+    }
+
+    Surface Png(const std::string& name) {
+        Surface picture;
+        EXPECT_TRUE(ReadPng(folder_ / name, picture)) << name;
+        return picture;
+    }
+
+    fs::path folder_;
+};
+
+TEST_F(ConvertTest, HelpAndVersion) {
+    TResult help = Convert({"--help"});
+    EXPECT_EQ(help.status, 0);
+    for (const char* line : {"lumivex-convert [--size WxH] [--png OUT.png] [--overwrite] FILE.dxf",
+                             "--wmf FILE.dxf", "--play FILE.wmf", "Exit status:"})
+        EXPECT_NE(help.out.find(line), std::string::npos) << line;
+    TResult version = Convert({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "lumivex-convert " LUMIVEX_VERSION "\n");
+}
+
+TEST_F(ConvertTest, BadArgumentsGiveOne) {
+    const std::vector<std::vector<std::string>> cases = {
+        {},
+        {"a.dxf", "b.dxf"},
+        {"--bogus", "a.dxf"},
+        {"--size"},
+        {"--size", "0x10", "a.dxf"},
+        {"--size", "8193x10", "a.dxf"},
+        {"--size", "640", "a.dxf"},
+        {"--size=64x4y", "a.dxf"},
+        {"--png"},
+        {"--wmf", "--play", "a.dxf"},
+        {"--overwrite", "--play", "a.wmf"},
+    };
+    for (const auto& arguments : cases) {
+        TResult r = Convert(arguments);
+        std::string shown;
+        for (const std::string& a : arguments)
+            shown += a + " ";
+        EXPECT_EQ(r.status, 1) << shown;
+        EXPECT_EQ(r.err.rfind("lumivex-convert: ", 0), 0u) << shown << r.err;
+    }
+}
+
+TEST_F(ConvertTest, EachModeSavesThePictureTheWindowShows) {
+    std::string dxf = Write("drawing.dxf", Drawing());
+    Surface drawn = InProgram(CmDrawDxf, dxf);
+
+    TResult draw = Convert({"--size", Size, "--png", In("draw.png"), dxf});
+    EXPECT_EQ(draw.status, 0);
+    EXPECT_EQ(draw.err, "");
+    EXPECT_EQ(DifferingPixels(Png("draw.png"), drawn), 0);
+    EXPECT_FALSE(fs::exists(In("drawing.WMF")));
+
+    // Relative to the current directory, without its extension, with --size=.
+    fs::path previous = fs::current_path();
+    fs::current_path(folder_);
+    TResult record = Convert({"--size=" + Size, "--wmf", "--png", "record.png", "drawing"});
+    fs::current_path(previous);
+    EXPECT_EQ(record.status, 0);
+    EXPECT_EQ(record.err, "");
+    EXPECT_TRUE(fs::exists(In("drawing.WMF")));
+    EXPECT_EQ(DifferingPixels(Png("record.png"), drawn), 0);
+
+    TResult play = Convert({"--play", In("drawing.WMF"), "--size", Size, "--png", In("play.png")});
+    EXPECT_EQ(play.status, 0);
+    EXPECT_EQ(DifferingPixels(Png("play.png"), drawn), 0);
+    EXPECT_EQ(DifferingPixels(Png("play.png"), InProgram(CmPlayMetafile, In("drawing.WMF"))), 0);
+}
+
+TEST_F(ConvertTest, TheDefaultSizeIsTheMaximisedClientArea) {
+    std::string dxf = Write("drawing.dxf", Drawing());
+    ASSERT_EQ(Convert({"--png", In("big.png"), dxf}).status, 0);
+    Surface big = Png("big.png");
+    EXPECT_EQ(big.width, 1024);
+    EXPECT_EQ(big.height, 768);
+}
+
+TEST_F(ConvertTest, AnInvalidStructureGivesTwoAndKeepsWhatWasDrawn) {
+    std::string broken = run_test::Dxf({{0, "SECTION"},
+                                        {2, "ENTITIES"},
+                                        {0, "LINE"},
+                                        {10, "0"},
+                                        {20, "0"},
+                                        {11, "100"},
+                                        {21, "100"}}) +
+                         "oops\r\nvalue\r\n";
+    std::string dxf = Write("broken.dxf", broken);
+    TResult r = Convert({"--size", Size, "--png", In("broken.png"), dxf});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "ERROR: Invalid File Structure\n");
+    Surface saved = Png("broken.png");
+    EXPECT_EQ(DifferingPixels(saved, InProgram(CmDrawDxf, dxf)), 0);
+    EXPECT_GT(int(saved.pixels.size()) - std::count(saved.pixels.begin(), saved.pixels.end(), 0u),
+              0);
+}
+
+TEST_F(ConvertTest, AnExistingMetafileIsKeptUnlessOverwriteSaysYes) {
+    std::string dxf = Write("drawing.dxf", Drawing());
+    std::string wmf = Write("drawing.WMF", "an earlier file");
+    TResult kept = Convert({"--size", Size, "--wmf", "--png", In("kept.png"), dxf});
+    EXPECT_EQ(kept.status, 3);
+    EXPECT_EQ(kept.err, "File already exists.: OverWrite ?\n");
+    EXPECT_EQ(ReadAll(wmf), "an earlier file");
+    EXPECT_FALSE(fs::exists(In("kept.png")));
+
+    TResult replaced = Convert({"--size", Size, "--overwrite", "--wmf", dxf});
+    EXPECT_EQ(replaced.status, 0);
+    EXPECT_EQ(replaced.err, "File already exists.: OverWrite ?\n");
+    EXPECT_NE(ReadAll(wmf), "an earlier file");
+}
+
+TEST_F(ConvertTest, MemoryOverflowGivesFourAndSavesNothing) {
+    // Every group 2 of a layer entry adds a layer: one more than the store's 32767 records.
+    std::string dxf =
+        run_test::Dxf({{0, "SECTION"}, {2, "TABLES"}, {0, "TABLE"}, {2, "LAYER"}, {0, "LAYER"}});
+    for (int i = 0; i <= 32767; ++i)
+        dxf += "  2\r\nL\r\n";
+    dxf += run_test::Dxf({{0, "ENDTAB"}, {0, "ENDSEC"}, {0, "EOF"}});
+    std::string path = Write("layers.dxf", dxf);
+    TResult r = Convert({"--size", Size, "--png", In("overflow.png"), path});
+    EXPECT_EQ(r.status, 4);
+    EXPECT_EQ(r.err, "Memory Overflow\n");
+    EXPECT_FALSE(fs::exists(In("overflow.png")));
+}
+
+TEST_F(ConvertTest, EverythingElseGivesOne) {
+    std::string dxf = Write("drawing.dxf", Drawing());
+    Write("bad.wmf", "no metafile");
+    // A DXF name whose metafile name would not fit: the first dot at the end of 79 characters.
+    std::string longDir = In(std::string(60 - folder_.string().size(), 'd'));
+    fs::create_directory(longDir);
+    std::string dotted = longDir + "/" + std::string(79 - longDir.size() - 2, 'n') + ".";
+    std::ofstream(dotted) << Drawing();
+    // Typed whole, it gets ".dxf" added in the dialog and no longer fits.
+    std::string noExtension = longDir + "/" + std::string(79 - longDir.size() - 1, 'x');
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string err;
+    };
+    const Case cases[] = {
+        {{In("missing.dxf")}, "ERROR: Cannot open file\n"},
+        {{"--play", In("bad.wmf")}, "is not a metafile that can be read"},
+        {{"--wmf", dotted}, "ERROR: Cannot create metafile\n"},
+        {{noExtension}, "File Open: Path too long\n"},
+        {{longDir + "/" + std::string(80, 'y') + ".dxf"}, "longer than 79 characters"},
+        {{In("")}, "the file dialog did not take"},
+        {{"--png", In("no/such/folder/x.png"), dxf}, "cannot write"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> arguments = {"--size", Size};
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        TResult r = Convert(arguments);
+        EXPECT_EQ(r.status, 1) << c.err;
+        EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+    }
+}
+
+} // namespace

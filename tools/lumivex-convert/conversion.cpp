@@ -1,0 +1,156 @@
+#include "tools/lumivex-convert/conversion.h"
+
+#include "app/command_numbers.h"
+#include "app/viewer_app.h"
+#include "platform/classlib/file_dialog.h"
+#include "platform/headless/headless.h"
+#include "platform/user/platform_access.h"
+#include "tools/lumivex-convert/png_file.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <string_view>
+
+namespace {
+
+namespace headless = platform::headless;
+
+constexpr std::string_view OverwriteQuestion = "OverWrite ?";
+constexpr std::string_view InvalidStructure = "Invalid File Structure";
+constexpr std::string_view MemoryOverflow = "Memory Overflow";
+constexpr std::size_t LongestTypedPath = FileDialogPathSize - 1;
+
+UINT CommandOf(TConvertMode mode) {
+    switch (mode) {
+    case TConvertMode::DxfToMetafile:
+        return CmDxfToMetafile;
+    case TConvertMode::PlayMetafile:
+        return CmPlayMetafile;
+    default:
+        return CmDrawDxf;
+    }
+}
+
+// The program ends through ExitProcess(0) after "Memory Overflow".
+UINT ProgramEndStatus(UINT exitCode) {
+    const auto& boxes = headless::MessageBoxes();
+    if (!boxes.empty() && boxes.back().text == MemoryOverflow) return ConvertMemoryOverflow;
+    return exitCode;
+}
+
+// What the message boxes shown say about the command.
+int StatusOfMessages() {
+    bool invalid = false, declined = false;
+    for (const headless::MessageBoxRecord& box : headless::MessageBoxes()) {
+        if (box.text == OverwriteQuestion)
+            declined = declined || box.answer != IDYES;
+        else if (box.text == InvalidStructure)
+            invalid = true;
+        else
+            return ConvertFailed;
+    }
+    if (invalid) return ConvertInvalidStructure;
+    return declined ? ConvertNotOverwritten : ConvertOk;
+}
+
+bool FileDialogTookFile() {
+    for (const headless::DialogRecord& dialog : headless::Dialogs())
+        if (dialog.name == platform::user::ResourceKey(MAKEINTRESOURCE(FileOpenTemplate)))
+            return dialog.result == IDOK;
+    return false;
+}
+
+bool MetafileReadable(const char* path) {
+    HMETAFILE metafile = GetMetaFile(path);
+    DeleteMetaFile(metafile);
+    return bool(metafile);
+}
+
+// The backing bitmap's pixels; false unless it is exactly the maximised client size, which is
+// what every command that drew made it.
+bool BackingPixels(HBITMAP bitmap, int width, int height, platform::Surface& picture) {
+    HDC memory = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    bool fits = old && GetPixel(memory, width - 1, height - 1) != CLR_INVALID &&
+                GetPixel(memory, width, height - 1) == CLR_INVALID &&
+                GetPixel(memory, width - 1, height) == CLR_INVALID;
+    if (fits) {
+        picture = platform::Surface(width, height);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                picture.Row(y)[x] = platform::PixelFromColour(GetPixel(memory, x, y));
+    }
+    SelectObject(memory, old);
+    DeleteDC(memory);
+    return fits;
+}
+
+bool SavePng(const TViewerWindow& window, const TConvertOptions& options,
+             const std::string& pngPath) {
+    platform::Surface picture;
+    if (!BackingPixels(window.BackingBitmap, options.ClientWidth, options.ClientHeight, picture)) {
+        std::fprintf(stderr, "lumivex-convert: no picture of the window to save\n");
+        return false;
+    }
+    if (!WritePngAtomically(picture, pngPath)) {
+        std::fprintf(stderr, "lumivex-convert: cannot write %s\n", pngPath.c_str());
+        return false;
+    }
+    return true;
+}
+
+void QueueWhatThePersonDoes(const TConvertOptions& options, const std::string& path) {
+    headless::QueueMenuCommand(CommandOf(options.Mode));
+    headless::QueueDialogScript([path](headless::DialogDriver& dialog) {
+        dialog.Type(FileNameEdit, path);
+        dialog.Enter();
+    });
+    // Taken by "OverWrite ?" when it is asked; the headless default would be Yes.
+    if (options.Mode != TConvertMode::PlayMetafile)
+        headless::QueueMessageBoxAnswer(options.Overwrite ? IDYES : IDNO);
+    headless::QueueClose();
+}
+
+// After a command that showed no message: did it get and read its file?
+int StatusOfSilentEnd(const TConvertOptions& options, const TViewerWindow& window) {
+    if (!FileDialogTookFile()) {
+        std::fprintf(stderr, "lumivex-convert: the file dialog did not take %s\n",
+                     options.File.c_str());
+        return ConvertFailed;
+    }
+    if (options.Mode == TConvertMode::PlayMetafile && !MetafileReadable(window.FileName)) {
+        std::fprintf(stderr, "lumivex-convert: %s is not a metafile that can be read\n",
+                     window.FileName);
+        return ConvertFailed;
+    }
+    return ConvertOk;
+}
+
+} // namespace
+
+int RunConversion(const TConvertOptions& options) {
+    std::error_code error;
+    namespace fs = std::filesystem;
+    std::string path = fs::absolute(options.File, error).lexically_normal().string();
+    std::string pngPath =
+        options.PngPath.empty() ? "" : fs::absolute(options.PngPath, error).string();
+    if (path.size() > LongestTypedPath) {
+        std::fprintf(stderr, "lumivex-convert: %s: the full path is longer than %zu characters\n",
+                     options.File.c_str(), LongestTypedPath);
+        return ConvertFailed;
+    }
+    headless::SetMaximisedClientSize(options.ClientWidth, options.ClientHeight);
+    headless::SetMessageBoxEcho(true);
+    platform::user::SetExitFilter(ProgramEndStatus);
+    QueueWhatThePersonDoes(options, path);
+
+    TViewerApp application;
+    application.Run(SW_SHOWNORMAL);
+    const TViewerWindow& window = *application.ViewerWindow();
+    int status = StatusOfMessages();
+    if (status == ConvertOk && headless::MessageBoxes().empty())
+        status = StatusOfSilentEnd(options, window);
+    bool drew = status == ConvertOk || status == ConvertInvalidStructure;
+    if (drew && !pngPath.empty() && !SavePng(window, options, pngPath)) status = ConvertFailed;
+    return status;
+}

@@ -1,0 +1,108 @@
+#include "tools/lumivex-convert/convert_options.h"
+
+#include <charconv>
+
+namespace {
+
+bool ParseSide(const char* first, const char* last, int& side) {
+    auto [stop, error] = std::from_chars(first, last, side);
+    return error == std::errc() && stop == last && side >= 1 && side <= MaxClientSide;
+}
+
+// The value of an option given as "--name value" or "--name=value".
+bool OptionValue(const std::vector<std::string>& arguments, std::size_t& i, const std::string& name,
+                 std::string& value, bool& matched) {
+    const std::string& argument = arguments[i];
+    matched = argument == name || argument.starts_with(name + "=");
+    if (!matched) return true;
+    if (argument.size() > name.size()) {
+        value = argument.substr(name.size() + 1);
+        return true;
+    }
+    if (i + 1 >= arguments.size()) return false;
+    value = arguments[++i];
+    return true;
+}
+
+bool SetMode(TConvertOptions& options, TConvertMode mode, bool& modeGiven, std::string& error) {
+    if (modeGiven) {
+        error = "--wmf and --play cannot go together";
+        return false;
+    }
+    modeGiven = true;
+    options.Mode = mode;
+    return true;
+}
+
+// Everything but the file and the flags that need no value.
+bool ParseValueOption(const std::vector<std::string>& arguments, std::size_t& i,
+                      TConvertOptions& options, bool& matched, std::string& error) {
+    std::string value;
+    if (!OptionValue(arguments, i, "--size", value, matched)) {
+        error = "--size needs a value, WxH";
+        return false;
+    }
+    if (matched) {
+        if (ParseClientSize(value, options.ClientWidth, options.ClientHeight)) return true;
+        error = "--size takes WxH, each side from 1 to " + std::to_string(MaxClientSide) +
+                ", not '" + value + "'";
+        return false;
+    }
+    if (!OptionValue(arguments, i, "--png", value, matched) || (matched && value.empty())) {
+        error = "--png needs a file name";
+        return false;
+    }
+    if (matched) options.PngPath = value;
+    return true;
+}
+
+} // namespace
+
+bool ParseClientSize(const std::string& text, int& width, int& height) {
+    std::size_t x = text.find('x');
+    if (x == std::string::npos) return false;
+    const char* begin = text.data();
+    return ParseSide(begin, begin + x, width) &&
+           ParseSide(begin + x + 1, begin + text.size(), height);
+}
+
+bool ParseConvertOptions(const std::vector<std::string>& arguments, TConvertOptions& options,
+                         std::string& error) {
+    bool modeGiven = false, filesOnly = false;
+    std::vector<std::string> files;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& a = arguments[i];
+        bool matched = false;
+        if (filesOnly || a.empty() || a[0] != '-' || a == "-") {
+            files.push_back(a);
+        } else if (a == "--") {
+            filesOnly = true;
+        } else if (a == "--help") {
+            options.Help = true;
+        } else if (a == "--version") {
+            options.Version = true;
+        } else if (a == "--overwrite") {
+            options.Overwrite = true;
+        } else if (a == "--wmf" || a == "--play") {
+            TConvertMode mode =
+                a == "--wmf" ? TConvertMode::DxfToMetafile : TConvertMode::PlayMetafile;
+            if (!SetMode(options, mode, modeGiven, error)) return false;
+        } else if (!ParseValueOption(arguments, i, options, matched, error)) {
+            return false;
+        } else if (!matched) {
+            error = "unknown option " + a;
+            return false;
+        }
+    }
+    if (options.Help || options.Version) return true;
+    if (files.size() != 1) {
+        error = files.empty() ? "no file given" : "one file at a time";
+        return false;
+    }
+    if (options.Overwrite && options.Mode == TConvertMode::PlayMetafile) {
+        error = "--overwrite goes with a DXF file, not --play";
+        return false;
+    }
+    options.File = files[0];
+    return true;
+}

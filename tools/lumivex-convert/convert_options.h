@@ -1,0 +1,33 @@
+// The command line of lumivex-convert.
+#pragma once
+
+#include <string>
+#include <vector>
+
+enum class TConvertMode {
+    DrawDxf,       // " DXF"
+    DxfToMetafile, // "DXF ==> MetaFile"
+    PlayMetafile,  // "MetaFile"
+};
+
+constexpr int DefaultClientWidth = 1024;
+constexpr int DefaultClientHeight = 768;
+constexpr int MaxClientSide = 8192; // the largest bitmap the platform makes is 8192 x 8192
+
+struct TConvertOptions {
+    TConvertMode Mode = TConvertMode::DrawDxf;
+    int ClientWidth = DefaultClientWidth;
+    int ClientHeight = DefaultClientHeight;
+    std::string PngPath; // empty: no PNG
+    bool Overwrite = false;
+    std::string File;
+    bool Help = false;
+    bool Version = false;
+};
+
+// The arguments after the program's name. False with error set when they make no command.
+bool ParseConvertOptions(const std::vector<std::string>& arguments, TConvertOptions& options,
+                         std::string& error);
+
+// "WxH" with both sides from 1 to MaxClientSide.
+bool ParseClientSize(const std::string& text, int& width, int& height);

@@ -1,0 +1,70 @@
+// lumivex-convert: runs one menu command of Lumivex on a file without a display.
+#include "tools/lumivex-convert/conversion.h"
+
+#include <cstdio>
+
+#ifndef LUMIVEX_VERSION
+#define LUMIVEX_VERSION "unknown"
+#endif
+
+namespace {
+
+constexpr const char* Usage = R"(Usage:
+  lumivex-convert [--size WxH] [--png OUT.png] [--overwrite] FILE.dxf
+  lumivex-convert [--size WxH] [--png OUT.png] [--overwrite] --wmf FILE.dxf
+  lumivex-convert [--size WxH] [--png OUT.png] --play FILE.wmf
+  lumivex-convert --help | --version
+
+Runs one menu command of Lumivex without a display, as a person would: the command,
+the file dialog answered with FILE's full path, the answer to "OverWrite ?", then
+the window closed.
+
+  FILE.dxf         the " DXF" command: draws the drawing
+  --wmf FILE.dxf   the "DXF ==> MetaFile" command: draws it and records FILE.WMF
+                   beside it (the name cut at its first dot)
+  --play FILE.wmf  the "MetaFile" command: plays the metafile
+
+A FILE without an extension gets the command's (.dxf or .wmf), as in the file
+dialog. Its full path must have at most 79 characters.
+
+Options:
+  --size WxH     the client area of the maximised window in pixels, each side
+                 from 1 to 8192 (default 1024x768)
+  --png OUT.png  saves the picture the command left (the window's backing bitmap)
+                 as a PNG; written only for exit status 0 and 2
+  --overwrite    answers Yes to "OverWrite ?" when FILE.WMF exists (else No)
+  --help         shows this text
+  --version      shows the version
+
+Every message box the program shows is written to standard error as one line,
+"CAPTION: TEXT", or "TEXT" when it has no caption.
+
+Exit status:
+  0  the command ended without an error message
+  1  anything else that went wrong: bad arguments, a file that cannot be opened
+     or read ("Cannot open file", a metafile that cannot be read), "Cannot create
+     metafile", "Path too long", a PNG that cannot be written
+  2  "Invalid File Structure" (what was drawn before it is still saved)
+  3  the metafile existed and was not overwritten
+  4  "Memory Overflow" (nothing is saved)
+)";
+
+} // namespace
+
+int main(int argc, char** argv) {
+    TConvertOptions options;
+    std::string error;
+    if (!ParseConvertOptions(std::vector<std::string>(argv + 1, argv + argc), options, error)) {
+        std::fprintf(stderr, "lumivex-convert: %s\nTry 'lumivex-convert --help'.\n", error.c_str());
+        return ConvertFailed;
+    }
+    if (options.Help) {
+        std::fputs(Usage, stdout);
+        return ConvertOk;
+    }
+    if (options.Version) {
+        std::printf("lumivex-convert %s\n", LUMIVEX_VERSION);
+        return ConvertOk;
+    }
+    return RunConversion(options);
+}
