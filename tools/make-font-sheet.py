@@ -57,7 +57,7 @@ def main(path):
     pair(out, 0, "ENDSEC")
     pair(out, 0, "SECTION")
     pair(out, 2, "ENTITIES")
-    text(out, "TITLE", 2, HEIGHT - 9, 5, "Lumivex stroke font: codes 32 to 255")
+    text(out, "TITLE", 2, HEIGHT - 9, 4, "Lumivex stroke font, codes 32-255")
     top = HEIGHT - 14
     for row in range(ROWS + 1):
         line(out, "GRID", 0, top - row * CELL_H, WIDTH, top - row * CELL_H)
