@@ -1,0 +1,112 @@
+// The desktop backend's table, and the opening and closing of the display.
+#include "platform/qt/desktop_backend.h"
+
+#include "platform/qt/backend_operations.h"
+#include "platform/qt/desktop_state.h"
+#include "platform/qt/desktop_window.h"
+
+#include <cstdlib>
+#include <QApplication>
+#include <string>
+#include <string_view>
+
+namespace platform::desktop {
+namespace {
+
+constexpr const char* PlatformVariable = "QT_QPA_PLATFORM";
+// Tried last: a display that is named but does not answer makes Qt fall back to it instead of
+// ending the process, and then we know.
+constexpr std::string_view FallbackPlatform = "minimal";
+
+const user::Backend Table{
+    "desktop",
+    CreateDesktopWindow,
+    DestroyDesktopWindow,
+    ShowDesktopWindow,
+    SetDesktopWindowTitle,
+    Present,
+    PixelsDrawn,
+    NextInput,
+    RunMessageBox,
+    RunDialog,
+    DialogChanged,
+    SetCursorShape,
+    SetMouseCapture,
+    Beep,
+    SetClipboardBitmap,
+};
+
+QApplication* application = nullptr;
+
+std::string Variable(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+bool Lists(const std::string& platforms, std::string_view name) {
+    std::string_view rest = platforms;
+    while (!rest.empty()) {
+        std::size_t end = rest.find(';');
+        if (rest.substr(0, end) == name) return true;
+        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+    }
+    return false;
+}
+
+// What the person asked for, else an X11 display before a Wayland one: only X11 lets a program
+// place its dialogs over its own window, as ours are placed.
+std::string PlatformsToTry(const std::string& asked) {
+    std::string platforms = asked;
+    if (platforms.empty()) {
+        if (!Variable("DISPLAY").empty()) platforms = "xcb;";
+        if (!Variable("WAYLAND_DISPLAY").empty()) platforms += "wayland;";
+    } else {
+        platforms += ';';
+    }
+    return platforms + std::string(FallbackPlatform);
+}
+
+void RestoreVariable(const std::string& asked) {
+    if (asked.empty())
+        qunsetenv(PlatformVariable);
+    else
+        qputenv(PlatformVariable, QByteArray::fromStdString(asked));
+}
+
+} // namespace
+
+bool StartDesktop(int& argc, char** argv) {
+    if (QCoreApplication::instance()) return qobject_cast<QApplication*>(qApp) != nullptr;
+    std::string asked = Variable(PlatformVariable);
+    if (PlatformsToTry(asked) == FallbackPlatform) return false; // no display is named at all
+    qputenv(PlatformVariable, QByteArray::fromStdString(PlatformsToTry(asked)));
+    application = new QApplication(argc, argv);
+    RestoreVariable(asked);
+    if (QGuiApplication::platformName().toStdString() == FallbackPlatform &&
+        !Lists(asked, FallbackPlatform)) {
+        delete application;
+        application = nullptr;
+        return false;
+    }
+    // Windows close when USER destroys them; the program, not Qt, decides when it ends.
+    application->setQuitOnLastWindowClosed(false);
+    state().closing = false;
+    return true;
+}
+
+const user::Backend& DesktopBackend() {
+    return Table;
+}
+
+void StopDesktop() {
+    if (&user::CurrentBackend() == &Table) user::InstallBackend(nullptr);
+    state().closing = true;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (auto [value, window] : state().windows)
+        delete window;
+    state().windows.clear();
+    delete application;
+    application = nullptr;
+}
+
+} // namespace platform::desktop
