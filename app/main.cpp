@@ -1,8 +1,34 @@
-// lumivex: the program. The backend that shows it is chosen here; until the desktop one exists
-// this is the headless backend.
+// lumivex: the program, on the Linux desktop.
 #include "app/viewer_app.h"
+#include "platform/qt/desktop_backend.h"
+#include "platform/user/platform_access.h"
 
-int main() {
-    TViewerApp application;
-    return application.Run(SW_SHOWNORMAL);
+#include <cstdio>
+
+namespace {
+
+// "Quit" ends the process at once; the desktop is still closed properly, so that a picture on
+// the clipboard reaches the clipboard manager.
+UINT CloseDesktopOnExit(UINT exitCode) {
+    platform::desktop::StopDesktop();
+    return exitCode;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (!platform::desktop::StartDesktop(argc, argv)) {
+        std::fprintf(stderr, "lumivex: no display to open a window on (is DISPLAY set?); "
+                             "lumivex-convert works without one\n");
+        return 1;
+    }
+    platform::user::InstallBackend(&platform::desktop::DesktopBackend());
+    platform::user::SetExitFilter(CloseDesktopOnExit);
+    int status;
+    {
+        TViewerApp application;
+        status = application.Run(SW_SHOWNORMAL);
+    }
+    platform::desktop::StopDesktop();
+    return status;
 }
