@@ -3,6 +3,7 @@
 // CR LF ends is generated in the temporary directory and removed afterwards. Each loop runs a
 // few times over the file in the page cache; the best time counts.
 #include "bench/dxf_generator.h"
+#include "bench/plain_line_loop.h"
 #include "dxf/group_reader.h"
 
 #include <algorithm>
@@ -19,51 +20,14 @@ namespace {
 
 constexpr std::size_t GeneratedBytes = 100'000'000;
 constexpr int Rounds = 5;
-constexpr std::size_t ReadSize = 256 * 1024;
 constexpr std::size_t LineBuffer = 256;
 constexpr double BytesPerMegabyte = 1e6;
 
 // What the loops compute goes here, so that the compiler cannot leave their work out.
 volatile double Sink = 0;
 
-struct Result {
-    double seconds;
-    long long items; // lines or pairs: shows that the loop did its work
-};
-
-// read(2) into a large buffer, each line found with memchr and copied into a line buffer.
-Result PlainLineLoop(const char* path) {
-    static char buffer[ReadSize];
-    char line[LineBuffer];
-    long long lines = 0, kept = 0;
-    const auto start = std::chrono::steady_clock::now();
-    const int file = ::open(path, O_RDONLY);
-    std::size_t length = 0;
-    ssize_t got;
-    while ((got = ::read(file, buffer, ReadSize)) > 0) {
-        const char* p = buffer;
-        const char* end = buffer + got;
-        while (const char* lf =
-                   static_cast<const char*>(std::memchr(p, '\n', std::size_t(end - p)))) {
-            const std::size_t n = std::min(std::size_t(lf - p), LineBuffer - 1 - length);
-            std::memcpy(line + length, p, n);
-            kept += line[n / 2];
-            length = 0;
-            ++lines;
-            p = lf + 1;
-        }
-        const std::size_t n = std::min(std::size_t(end - p), LineBuffer - 1 - length);
-        std::memcpy(line + length, p, n);
-        length += n;
-    }
-    ::close(file);
-    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-    Sink = double(kept);
-    return {took.count(), lines};
-}
-
 // The C library's buffered line reading.
-Result StdioLineLoop(const char* path) {
+LoopResult StdioLineLoop(const char* path) {
     char line[LineBuffer];
     long long lines = 0;
     const auto start = std::chrono::steady_clock::now();
@@ -75,7 +39,7 @@ Result StdioLineLoop(const char* path) {
     return {took.count(), lines};
 }
 
-Result GroupReaderLoop(const char* path) {
+LoopResult GroupReaderLoop(const char* path) {
     long long pairs = 0;
     double codes = 0;
     const auto start = std::chrono::steady_clock::now();
@@ -93,16 +57,7 @@ Result GroupReaderLoop(const char* path) {
     return {took.count(), pairs};
 }
 
-Result Best(Result (*loop)(const char*), const char* path) {
-    Result best = loop(path);
-    for (int i = 1; i < Rounds; ++i) {
-        const Result r = loop(path);
-        if (r.seconds < best.seconds) best = r;
-    }
-    return best;
-}
-
-void Report(const char* name, const char* unit, Result r, double megabytes, double baseline) {
+void Report(const char* name, const char* unit, LoopResult r, double megabytes, double baseline) {
     std::printf("%-28s %8.1f MB/s  %6.3f s  %lld %s", name, megabytes / r.seconds, r.seconds,
                 r.items, unit);
     if (baseline > 0) std::printf("  (%.2f x the plain line loop)", r.seconds / baseline);
@@ -137,12 +92,12 @@ int main(int argc, char** argv) {
     std::printf("%s: %.1f MB\n", path.c_str(), megabytes);
 
     PlainLineLoop(path.c_str()); // into the page cache
-    const Result plain = Best(PlainLineLoop, path.c_str());
+    const LoopResult plain = BestOf(Rounds, PlainLineLoop, path.c_str());
     Report("plain line loop (read+memchr)", "lines", plain, megabytes, 0);
-    Report("stdio line loop (fgets)", "lines", Best(StdioLineLoop, path.c_str()), megabytes,
-           plain.seconds);
-    Report("group reader (ReadPair)", "pairs", Best(GroupReaderLoop, path.c_str()), megabytes,
-           plain.seconds);
+    Report("stdio line loop (fgets)", "lines", BestOf(Rounds, StdioLineLoop, path.c_str()),
+           megabytes, plain.seconds);
+    Report("group reader (ReadPair)", "pairs", BestOf(Rounds, GroupReaderLoop, path.c_str()),
+           megabytes, plain.seconds);
 
     if (generated) std::remove(path.c_str());
     return 0;

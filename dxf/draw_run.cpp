@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <sys/stat.h>
 
 namespace {
 
@@ -11,7 +12,15 @@ constexpr const char* MetafileExtension = ".WMF";
 constexpr UINT EndBeep = 1000;
 constexpr std::int16_t StartColour = 7;
 
+// Linux opens a directory for reading too, but a directory is no DXF file to read, and one in the
+// metafile's place is neither a metafile to overwrite nor a name that a metafile can take.
+bool IsDirectory(const std::string& name) {
+    struct stat info;
+    return ::stat(name.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
 bool CanOpenForReading(const std::string& name) {
+    if (IsDirectory(name)) return false;
     std::FILE* f = std::fopen(name.c_str(), "rb");
     if (!f) return false;
     std::fclose(f);
@@ -29,7 +38,7 @@ bool PrepareMetafile(TDrawingWindow& w) {
             IDYES)
         return false;
     char buffer[FileNameSize] = {};
-    if (fits) {
+    if (fits && !IsDirectory(name)) {
         std::memcpy(buffer, name.data(), name.size());
         w.MetafileDC = CreateMetaFile(buffer);
     }
@@ -100,14 +109,16 @@ TRunEnd InterpretDxf(TDrawingWindow& window, bool toMetafile) {
             s.EndOfInput = true;
         }
         DispatchPair(s);
-    } while (!s.EndOfInput);
+        // A header coordinate reads the pair after it itself; when that read meets the end of
+        // the file on a code line, the pair it passes on is still to be reported.
+    } while (!s.EndOfInput || s.PairInHand);
     EndRun(s);
     return TRunEnd::Read;
 }
 
 bool StartRun(TDrawSession& s) {
     LoadFont(s);
-    if (!s.Open(s.Window->FileName)) return false;
+    if (IsDirectory(s.Window->FileName) || !s.Open(s.Window->FileName)) return false;
     InitStores(s, s.Window->WindowHandle());
     s.CurrentColour = StartColour;
     s.TextSize = 0.2;

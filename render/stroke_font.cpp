@@ -4,6 +4,7 @@
 #include <cstring>
 #include <filesystem>
 #include <optional>
+#include <sys/stat.h>
 
 namespace {
 
@@ -23,11 +24,22 @@ std::optional<std::vector<std::string>>& FallbackOverride() {
     return dirs;
 }
 
+// Linux opens a directory for reading too; a directory of the font's name is no font file, and
+// must not hide the installed copy.
+std::FILE* OpenFile(const char* path) {
+    std::FILE* f = std::fopen(path, "rb");
+    struct stat info;
+    if (f && (::fstat(::fileno(f), &info) != 0 || S_ISDIR(info.st_mode))) {
+        std::fclose(f);
+        return nullptr;
+    }
+    return f;
+}
+
 std::FILE* OpenFontFile() {
-    if (std::FILE* f = std::fopen(FontFileName, "rb")) return f;
+    if (std::FILE* f = OpenFile(FontFileName)) return f;
     for (const std::string& dir : FontFallbackDirectories())
-        if (std::FILE* f = std::fopen((std::filesystem::path(dir) / FontFileName).c_str(), "rb"))
-            return f;
+        if (std::FILE* f = OpenFile((std::filesystem::path(dir) / FontFileName).c_str())) return f;
     return nullptr;
 }
 
