@@ -52,7 +52,10 @@ void FinishMetafile(TDrawingWindow& w, TRunEnd end) {
         return;
     }
     w.MetafileHandle = CloseMetaFile(w.MetafileDC);
-    if (w.MetafileHandle) DeleteMetaFile(w.MetafileHandle);
+    if (w.MetafileHandle)
+        DeleteMetaFile(w.MetafileHandle);
+    else // a full disk, say: the drawing is on the window, but no metafile came of it
+        MessageBox(w.WindowHandle(), "Cannot write metafile", "ERROR", MB_ICONHAND);
 }
 
 } // namespace

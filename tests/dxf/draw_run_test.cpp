@@ -7,10 +7,12 @@
 #include "tests/support/run_harness.h"
 #include "tests/support/run_trace.h"
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <sys/resource.h>
 
 namespace {
 
@@ -245,6 +247,33 @@ TEST(DrawRun, WithoutAMetafileTheWindowIsDrawnAlone) {
     EXPECT_EQ(missingFolder.Lines(),
               (Lines{"ShowWindow 3", "Capture", "Box ERROR: Cannot create metafile", "Drawn",
                      "Cursor wait", "Cursor arrow", "Box ERROR: Cannot open file", "Release"}));
+}
+
+// A metafile that cannot be written whole (here the file size limit stands for a full disk) is
+// reported, and the earlier one stays as it was.
+TEST(DrawRun, AMetafileThatCannotBeWrittenIsReported) {
+    TRunHarness run;
+    std::string lines;
+    for (int i = 0; i < 20000; ++i)
+        lines += FirstLine;
+    run.UseDxf(OpenEntities + lines + EndSection + "  0\r\nEOF\r\n");
+    run.Write("drawing.WMF", "earlier");
+    platform::headless::QueueMessageBoxAnswer(IDYES);
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit small = saved;
+    small.rlim_cur = 64 * 1024;
+    auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    TRunEvents events;
+    run.Run(true);
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+    Lines expected = ReadingRun(true, {"Cannot write metafile"});
+    expected.insert(expected.begin() + 2, "Box File already exists.: OverWrite ?");
+    EXPECT_EQ(events.Lines(), expected);
+    EXPECT_EQ(ReadBytes(run.MetafilePath()), "earlier");
+    EXPECT_EQ(std::distance(fs::directory_iterator(run.Folder()), {}), 2) << "no temporary file";
 }
 
 TEST(DrawRun, AFileThatCannotBeOpenedDrawsNothingAndLeavesNoMetafile) {
