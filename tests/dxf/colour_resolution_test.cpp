@@ -1,8 +1,8 @@
 // The colour an entity is drawn in: its own group 62, or its layer's colour (256), or its block's
 // (0), clamped to -1 ... 15, where -1 is not drawn at all. Each case is one LINE drawn through a
 // run after a LAYER table, read back as the pen the run selected for it.
+#include "tests/support/drawn_calls.h"
 #include "tests/support/run_harness.h"
-#include "tests/support/run_trace.h"
 
 #include <gtest/gtest.h>
 

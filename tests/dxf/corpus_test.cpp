@@ -1,8 +1,8 @@
 // Drawings written by other programs (the shared corpus beside the repository): each is read to
 // its end as it is stored, with its lines ended by CR LF and with LF alone, and the three give
 // the same drawing.
+#include "tests/support/drawn_calls.h"
 #include "tests/support/run_harness.h"
-#include "tests/support/run_trace.h"
 
 #include <filesystem>
 #include <fstream>

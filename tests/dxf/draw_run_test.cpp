@@ -3,9 +3,9 @@
 // question before it is overwritten, files that cannot be opened or created, line ends.
 #include "dxf/draw_session.h"
 #include "platform/gdi/gdi_objects.h"
+#include "tests/support/drawn_calls.h"
 #include "tests/support/run_events.h"
 #include "tests/support/run_harness.h"
-#include "tests/support/run_trace.h"
 
 #include <csignal>
 #include <filesystem>
@@ -111,7 +111,7 @@ TEST(DrawRun, HowTheInputEnds) {
         TRunEvents events;
         run.Run(true);
         EXPECT_EQ(events.Lines(), ReadingRun(!c.segments.empty(), c.boxes));
-        EXPECT_EQ(DrawnSegments(run.Trace()), c.segments);
+        EXPECT_EQ(Segments(run.Trace()), c.segments);
         for (const auto& box : platform::headless::MessageBoxes()) {
             EXPECT_EQ(box.caption, "ERROR");
             EXPECT_EQ(box.style, UINT(MB_ICONHAND));
@@ -164,7 +164,7 @@ TEST(DrawRun, AcceptingOverwritesTheMetafile) {
     Lines expected = ReadingRun(true, {});
     expected.insert(expected.begin() + 2, "Box File already exists.: OverWrite ?");
     EXPECT_EQ(events.Lines(), expected);
-    EXPECT_EQ(DrawnSegments(run.Trace()), Lines{FirstSegment});
+    EXPECT_EQ(Segments(run.Trace()), Lines{FirstSegment});
 }
 
 TEST(MetafileName, CutsTheLastPathComponentAtItsFirstDot) {
@@ -204,7 +204,7 @@ TEST(DrawRun, WritesTheMetafileBesideTheDxfInADottedFolder) {
     run.Run(true);
     EXPECT_TRUE(fs::exists(run.Folder() / "ver1.2" / "house.WMF"));
     EXPECT_FALSE(fs::exists(run.Folder() / "ver1.WMF"));
-    EXPECT_EQ(DrawnSegments(run.Trace()), Lines{FirstSegment});
+    EXPECT_EQ(Segments(run.Trace()), Lines{FirstSegment});
 }
 
 // A name that does not fit, or a folder that cannot take the file: the user is told before the
@@ -332,7 +332,7 @@ TEST(DrawRun, NothingOfARunReachesTheNext) {
     run.Run(false);
     run.UseDxf(OpenEntities + FirstLine + EndSection + "  0\r\nEOF\r\n", "second.dxf");
     run.Run(true);
-    EXPECT_EQ(DrawnSegments(run.Trace()), Lines{FirstSegment}) << "the default view";
+    EXPECT_EQ(Segments(run.Trace()), Lines{FirstSegment}) << "the default view";
     EXPECT_EQ(SelectedPens(run.Trace()), (std::vector<int>{7, 7})) << "the default colour";
 }
 
@@ -359,7 +359,7 @@ TEST(DrawRun, LineEndsDoNotChangeTheDrawing) {
         EXPECT_TRUE(run.Messages().empty()) << i;
         traces[i] = run.Trace();
     }
-    EXPECT_GT(DrawnSegments(traces[0]).size(), 36u);
+    EXPECT_GT(Segments(traces[0]).size(), 36u);
     EXPECT_EQ(traces[1], traces[0]) << "LF";
     EXPECT_EQ(traces[2], traces[0]) << "CR";
 }

@@ -1,8 +1,8 @@
 // Each kind of entity drawn through a whole run on the 640 x 400 window in the default view
 // (world 0 ... 100 both ways, y downwards), read back from the metafile's records.
 #include "platform/gdi/gdi_objects.h"
+#include "tests/support/drawn_calls.h"
 #include "tests/support/run_harness.h"
-#include "tests/support/run_trace.h"
 
 #include <gtest/gtest.h>
 
@@ -146,7 +146,7 @@ TEST(EntityDrawing, ThreeDFaceGivesTheEdgesOfTheCornersItHas) {
         std::vector<TPair> entities = c.face;
         entities.push_back({0, "POINT"}); // the next entity's group 0 completes the face
         entities.insert(entities.end(), {{10, "50"}, {20, "25"}});
-        Lines segments = DrawnSegments(DrawnBy(entities));
+        Lines segments = Segments(DrawnBy(entities));
         Lines expected = c.segments;
         expected.insert(expected.end(), {"317,100 323,100", "320,97 320,103"});
         EXPECT_EQ(segments, expected) << c.name;
@@ -173,7 +173,7 @@ TEST(EntityDrawing, ThreeDFaceBeforeEndsecIsFinishedByIt) {
                     {21, "9"},
                     {0, "EOF"}}));
     run.Run(true);
-    EXPECT_EQ(DrawnSegments(run.Trace()), (Lines{"0,0 320,0", "320,0 320,200", "320,200 0,0"}));
+    EXPECT_EQ(Segments(run.Trace()), (Lines{"0,0 320,0", "320,0 320,200", "320,200 0,0"}));
 }
 
 // An entity that lacks a coordinate goes on collecting the groups that follow it, whatever
@@ -199,28 +199,28 @@ TEST(EntityDrawing, ALineWithoutGroup21TakesInTheFollowingEntities) {
                              {11, "90"},
                              {21, "50"}}));
     run.Run(true);
-    EXPECT_EQ(DrawnSegments(run.Trace()), Lines{"64,40 576,200"});
+    EXPECT_EQ(Segments(run.Trace()), Lines{"64,40 576,200"});
     EXPECT_EQ(SelectedPens(run.Trace()), (std::vector<int>{7, 3}));
 }
 
 // Unknown entities are skipped with all their groups; their group 70 alone is taken (it sets the
 // polyline flags, tested with the driven states).
 TEST(EntityDrawing, UnknownEntitiesAreSkipped) {
-    EXPECT_EQ(DrawnSegments(DrawnBy({{0, "ATTRIB"},
-                                     {70, "1"},
-                                     {10, "0"},
-                                     {20, "0"},
-                                     {11, "100"},
-                                     {21, "100"},
-                                     {40, "5"},
-                                     {0, "DIMENSION"},
-                                     {10, "5"},
-                                     {20, "5"},
-                                     {0, "LINE"},
-                                     {10, "50"},
-                                     {20, "25"},
-                                     {11, "100"},
-                                     {21, "0"}})),
+    EXPECT_EQ(Segments(DrawnBy({{0, "ATTRIB"},
+                                {70, "1"},
+                                {10, "0"},
+                                {20, "0"},
+                                {11, "100"},
+                                {21, "100"},
+                                {40, "5"},
+                                {0, "DIMENSION"},
+                                {10, "5"},
+                                {20, "5"},
+                                {0, "LINE"},
+                                {10, "50"},
+                                {20, "25"},
+                                {11, "100"},
+                                {21, "0"}})),
               Lines{"320,100 640,0"});
 }
 

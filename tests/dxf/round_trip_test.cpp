@@ -1,7 +1,7 @@
 // "DXF ==> MetaFile" records what the window shows: a drawing of a few hundred entities of every
 // kind, played back from its metafile on a black window, gives the window's pixels exactly.
+#include "tests/support/drawn_calls.h"
 #include "tests/support/run_harness.h"
-#include "tests/support/run_trace.h"
 
 #include <gtest/gtest.h>
 #include <random>
@@ -50,7 +50,7 @@ TEST(RoundTrip, PlayingTheMetafileGivesTheWindowsPixels) {
     run.UseDxf(drawing);
     run.Run(true);
     EXPECT_TRUE(run.Messages().empty());
-    EXPECT_GT(DrawnSegments(run.Trace()).size(), 1000u);
+    EXPECT_GT(Segments(run.Trace()).size(), 1000u);
     EXPECT_GT(Only(run.Trace(), {"POLYGON"}).size(), 20u);
     const platform::Surface recorded = run.Pixels();
     EXPECT_EQ(DifferingPixels(recorded, run.PlayedMetafile()), 0);

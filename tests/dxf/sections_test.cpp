@@ -1,8 +1,8 @@
 // Sections, header variables and tables as a run reads them, seen in what the entities after
 // them draw on the 640 x 400 window: the view that the extents set, the current colour, the
 // layers that a table defines.
+#include "tests/support/drawn_calls.h"
 #include "tests/support/run_harness.h"
-#include "tests/support/run_trace.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +38,7 @@ TDrawn Draw(const Pairs& pairs) {
     run.Run(true);
     std::vector<int> pens = SelectedPens(run.Trace());
     if (!pens.empty()) pens.erase(pens.begin());
-    return {DrawnSegments(run.Trace()), pens, run.Messages()};
+    return {Segments(run.Trace()), pens, run.Messages()};
 }
 
 const Pairs CornerToCorner = Line("0", "0", "100", "100");

@@ -3,9 +3,9 @@
 #include "platform/gdi/gdi_objects.h"
 #include "platform/gdi/metafile_dump.h"
 #include "render/output_targets.h"
+#include "tests/support/drawn_calls.h"
 #include "tests/support/run_events.h"
 #include "tests/support/run_harness.h"
-#include "tests/support/run_trace.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

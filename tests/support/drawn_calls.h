@@ -92,6 +92,25 @@ inline std::vector<std::string> Stroke(int pen, int x1, int y1, int x2, int y2) 
             "LINETO " + std::to_string(x2) + " " + std::to_string(y2)};
 }
 
+// The records that the entities made: the run's white start pen (its creation and selection)
+// and the closing EOF left out.
+inline std::vector<std::string> DrawingRecords(const std::vector<std::string>& trace) {
+    std::vector<std::string> records = trace;
+    if (records.size() >= 2 && records[0].starts_with("CREATEPENINDIRECT 0 ") &&
+        records[1] == "SELECTOBJECT 0")
+        records.erase(records.begin(), records.begin() + 2);
+    if (!records.empty() && records.back() == "EOF") records.pop_back();
+    return records;
+}
+
+// The slot of each pen selected, in order, the start pen included; brushes are left out.
+inline std::vector<int> SelectedPens(const std::vector<std::string>& trace) {
+    std::vector<int> slots;
+    for (const std::string& call : Calls(trace, true))
+        if (call.starts_with("PEN ")) slots.push_back(std::stoi(call.substr(4)));
+    return slots;
+}
+
 // How many lines of the calls are exactly call.
 inline int Count(const std::vector<std::string>& calls, const std::string& call) {
     int n = 0;
