@@ -1,6 +1,7 @@
 // Writes synthetic but realistic ASCII DXF drawings (release 12 style) for the benchmarks: a
-// header with the extents, a layer table, and an entities section of mostly lines with some
-// arcs, circles, points and texts.
+// header with the extents, a layer table with a frozen layer, blocks with a nested insert, and an
+// entities section of mostly lines with arcs, circles, points, solids, 3D faces, polylines of 4 to
+// 10 vertices, texts and inserts, some of them mirrored and turned.
 #pragma once
 
 #include <cstddef>

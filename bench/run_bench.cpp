@@ -1,11 +1,16 @@
-// run_bench [SIZE_MB ...]: whole drawing runs, " DXF" (the window alone) and "DXF ==> MetaFile"
-// (window and metafile), on generated drawings of about 10 and 100 MB with CR LF ends unless sizes
-// are given, against reading the same file line by line with nothing else done. Each run has a
-// process of its own (this program started again with --run), on a headless 1024 x 768 window, so
-// that its peak resident memory is its own; the best of a few runs counts.
+// run_bench [SIZE_MB ...]: Lumivex against the limit, side by side in one run. On generated
+// drawings of about 1, 10 and 100 MB (CR LF ends) unless sizes are given, it times
+//   - reading the file's lines with nothing else done (`wc -l`, the limit),
+//   - the group reader alone (every pair read and converted, nothing dispatched),
+//   - a whole " DXF" run (DrawDxfFile on a headless 1024 x 768 window),
+//   - a whole "DXF ==> MetaFile" run,
+//   - playing the metafile that run wrote (as the "MetaFile" command does),
+// each in a process of its own (this program started again), so that its peak resident memory is
+// its own; the best of a few rounds counts, the file being in the page cache. It prints MB/s of
+// the DXF file, the ratio of each time to the line-reading time, and the peak memory.
 #include "bench/dxf_generator.h"
-#include "bench/plain_line_loop.h"
 #include "dxf/draw_session.h"
+#include "dxf/group_reader.h"
 #include "platform/headless/headless.h"
 #include "platform/win16.h"
 #include "render/stroke_font.h"
@@ -15,7 +20,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -25,8 +32,8 @@ constexpr int ClientWidth = 1024;
 constexpr int ClientHeight = 768;
 constexpr int Rounds = 3;
 constexpr double BytesPerMegabyte = 1e6;
-const double DefaultSizes[] = {10, 100};
-constexpr const char* ChildFlag = "--run";
+const double DefaultSizes[] = {1, 10, 100};
+constexpr const char* ChildFlag = "--child";
 constexpr const char* WindowClass = "LumivexRunBench";
 
 class BenchWindow : public TDrawingWindow {
@@ -36,25 +43,8 @@ class BenchWindow : public TDrawingWindow {
     HWND Hwnd;
 };
 
-// A line of /proc/self/status in kB ("VmHWM", "VmRSS").
-long StatusKilobytes(const char* field) {
-    std::FILE* status = std::fopen("/proc/self/status", "r");
-    if (!status) return -1;
-    char line[256];
-    long kb = -1;
-    const std::size_t length = std::strlen(field);
-    while (std::fgets(line, sizeof line, status))
-        if (std::strncmp(line, field, length) == 0 && line[length] == ':')
-            kb = std::atol(line + length + 1);
-    std::fclose(status);
-    return kb;
-}
-
-// The child: one run on a fresh headless window; prints its time, the resident memory before the
-// run and the peak after it.
-int RunOnce(bool toMetafile, const char* path) {
+HWND MaximisedWindow() {
     platform::headless::SetMaximisedClientSize(ClientWidth, ClientHeight);
-    SetFontFallbackDirectories({LUMIVEX_BINARY_DIR});
     WNDCLASS c;
     c.lpfnWndProc = DefWindowProc;
     c.hbrBackground = HBRUSH(GetStockObject(BLACK_BRUSH));
@@ -63,99 +53,167 @@ int RunOnce(bool toMetafile, const char* path) {
     HWND hwnd =
         CreateWindow(WindowClass, "Lumivex", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,
                      CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, nullptr, nullptr);
-    BenchWindow window(hwnd);
-    if (std::strlen(path) >= sizeof window.FileName) {
-        std::fprintf(stderr, "%s: the path does not fit the file name buffer\n", path);
-        return 1;
+    ShowWindow(hwnd, SW_SHOWMAXIMIZED);
+    return hwnd;
+}
+
+volatile double Sink; // what the reader loop computes, so that its work cannot be left out
+
+int ReadPairs(const char* path) {
+    TGroupReader reader;
+    if (!reader.Open(path)) return 1;
+    std::int16_t state = 0;
+    double sum = 0;
+    while (!reader.EndOfInput) {
+        reader.ReadPair(state);
+        sum += reader.GroupCode + reader.GroupValue;
     }
-    std::strcpy(window.FileName, path);
-    const long before = StatusKilobytes("VmRSS");
-    const auto start = std::chrono::steady_clock::now();
-    DrawDxfFile(window, toMetafile);
-    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-    for (const auto& box : platform::headless::MessageBoxes())
-        std::fprintf(stderr, "the run said: %s\n", box.text.c_str());
-    std::printf("%.6f %ld %ld\n", took.count(), before, StatusKilobytes("VmHWM"));
+    Sink = sum;
     return 0;
 }
 
-struct RunResult {
+int DrawRun(const char* path, bool toMetafile) {
+    SetFontFallbackDirectories({LUMIVEX_BINARY_DIR});
+    BenchWindow window(MaximisedWindow());
+    if (std::strlen(path) >= sizeof window.FileName) return 1;
+    std::strcpy(window.FileName, path);
+    platform::headless::QueueMessageBoxAnswer(IDYES); // the metafile of the round before
+    DrawDxfFile(window, toMetafile);
+    int status = 0;
+    for (const auto& box : platform::headless::MessageBoxes())
+        if (box.text != "OverWrite ?") {
+            std::fprintf(stderr, "the run said: %s\n", box.text.c_str());
+            status = 1;
+        }
+    return status;
+}
+
+int Play(const char* path) {
+    HWND hwnd = MaximisedWindow();
+    HDC dc = GetDC(hwnd);
+    RECT client;
+    GetClientRect(hwnd, &client);
+    FillRect(dc, &client, HBRUSH(GetStockObject(BLACK_BRUSH)));
+    HMETAFILE metafile = GetMetaFile(path);
+    BOOL played = metafile && PlayMetaFile(dc, metafile);
+    DeleteMetaFile(metafile);
+    ReleaseDC(hwnd, dc);
+    return played ? 0 : 1;
+}
+
+int Child(const std::string& mode, const char* path) {
+    if (mode == "read") return ReadPairs(path);
+    if (mode == "draw") return DrawRun(path, false);
+    if (mode == "record") return DrawRun(path, true);
+    if (mode == "play") return Play(path);
+    return 2;
+}
+
+struct Measured {
     double seconds = 0;
-    long residentBeforeKb = 0;
     long peakKb = 0;
 };
 
-bool RunChild(bool toMetafile, const std::string& path, RunResult& result) {
-    char self[4096];
-    const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
-    if (n <= 0) return false;
-    self[n] = '\0';
-    const std::string command = std::string("'") + self + "' " + ChildFlag + " " +
-                                (toMetafile ? "record" : "draw") + " '" + path + "'";
-    std::FILE* child = ::popen(command.c_str(), "r");
-    if (!child) return false;
-    const int got = std::fscanf(child, "%lf %ld %ld", &result.seconds, &result.residentBeforeKb,
-                                &result.peakKb);
-    return ::pclose(child) == 0 && got == 3;
+// Runs a command to its end: its wall time from start to exit, and its peak resident memory.
+bool RunProcess(const std::vector<std::string>& argv, Measured& result) {
+    std::vector<char*> args;
+    for (const std::string& a : argv)
+        args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    std::fflush(stdout);
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        if (argv[0] == "wc") std::freopen("/dev/null", "w", stdout);
+        ::execvp(args[0], args.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    if (pid < 0 || ::wait4(pid, &status, 0, &usage) != pid) return false;
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    result = {took.count(), usage.ru_maxrss};
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-std::string MetafileOf(const std::string& path) {
-    std::string name;
-    MetafileName(path.c_str(), name);
-    return name;
+bool Best(const std::vector<std::string>& argv, Measured& best) {
+    for (int round = 0; round < Rounds; ++round) {
+        Measured m;
+        if (!RunProcess(argv, m)) return false;
+        if (round == 0 || m.seconds < best.seconds) best.seconds = m.seconds;
+        best.peakKb = std::max(best.peakKb, m.peakKb);
+    }
+    return true;
+}
+
+std::string Self() {
+    char self[4096];
+    const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n <= 0) return {};
+    self[n] = '\0';
+    return self;
+}
+
+double FileMegabytes(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 ? double(info.st_size) / BytesPerMegabyte : 0;
 }
 
 bool Measure(double megabytes) {
     const char* dir = std::getenv("TMPDIR");
-    const std::string path = std::string(dir && *dir ? dir : "/tmp") + "/run_bench_" +
-                             std::to_string(::getpid()) + "_" + std::to_string(int(megabytes)) +
-                             ".dxf";
-    std::FILE* out = std::fopen(path.c_str(), "wb");
+    const std::string base = std::string(dir && *dir ? dir : "/tmp") + "/run_bench_" +
+                             std::to_string(::getpid()) + "_" + std::to_string(int(megabytes));
+    const std::string dxf = base + ".dxf";
+    std::string wmf;
+    MetafileName(dxf.c_str(), wmf);
+    std::FILE* out = std::fopen(dxf.c_str(), "wb");
     DxfGeneratorOptions options;
     options.Bytes = std::size_t(megabytes * BytesPerMegabyte);
     if (!out || !WriteDxf(out, options) || std::fclose(out) != 0) {
-        std::fprintf(stderr, "cannot write %s\n", path.c_str());
+        std::fprintf(stderr, "cannot write %s\n", dxf.c_str());
         return false;
     }
-    struct stat info {};
-    ::stat(path.c_str(), &info);
-    const double size = double(info.st_size) / BytesPerMegabyte;
-    std::printf("%s: %.1f MB\n", path.c_str(), size);
-
-    PlainLineLoop(path.c_str()); // into the page cache
-    const LoopResult plain = BestOf(Rounds, PlainLineLoop, path.c_str());
-    std::printf("  %-22s %8.1f MB/s  %7.3f s\n", "plain line loop", size / plain.seconds,
-                plain.seconds);
+    const double size = FileMegabytes(dxf);
+    const std::string self = Self();
+    struct Step {
+        const char* name;
+        std::vector<std::string> argv;
+    };
+    const Step steps[] = {
+        {"wc -l (the limit)", {"wc", "-l", dxf}},
+        {"group reader alone", {self, ChildFlag, "read", dxf}},
+        {"\" DXF\"", {self, ChildFlag, "draw", dxf}},
+        {"\"DXF ==> MetaFile\"", {self, ChildFlag, "record", dxf}},
+        {"playing the metafile", {self, ChildFlag, "play", wmf}},
+    };
+    Measured warm;
+    RunProcess(steps[0].argv, warm); // into the page cache
+    std::printf("\n%.1f MB drawing (%s)\n", size, dxf.c_str());
+    std::printf("| step | time (s) | MB/s | x wc -l | peak memory (MB) |\n");
+    std::printf("|---|---:|---:|---:|---:|\n");
+    double limit = 0;
     bool ok = true;
-    for (bool toMetafile : {false, true}) {
-        RunResult best;
-        for (int round = 0; round < Rounds && ok; ++round) {
-            std::remove(MetafileOf(path).c_str());
-            RunResult r;
-            ok = RunChild(toMetafile, path, r);
-            if (ok && (round == 0 || r.seconds < best.seconds)) best = r;
+    for (const Step& step : steps) {
+        Measured m;
+        if (!Best(step.argv, m)) {
+            std::fprintf(stderr, "%s failed\n", step.name);
+            ok = false;
+            break;
         }
-        if (!ok) break;
-        struct stat metafile {};
-        const bool recorded = ::stat(MetafileOf(path).c_str(), &metafile) == 0;
-        std::printf("  %-22s %8.1f MB/s  %7.3f s  (%.1f x the plain loop)  peak %ld kB"
-                    " (%ld kB before the run)",
-                    toMetafile ? "DXF ==> MetaFile" : " DXF", size / best.seconds, best.seconds,
-                    best.seconds / plain.seconds, best.peakKb, best.residentBeforeKb);
-        if (recorded)
-            std::printf("  metafile %.1f MB", double(metafile.st_size) / BytesPerMegabyte);
-        std::printf("\n");
+        if (limit == 0) limit = m.seconds;
+        std::printf("| %s | %.3f | %.0f | %.1f | %.1f |\n", step.name, m.seconds, size / m.seconds,
+                    m.seconds / limit, double(m.peakKb) / 1024);
     }
-    std::remove(MetafileOf(path).c_str());
-    std::remove(path.c_str());
+    std::printf("metafile: %.1f MB\n", FileMegabytes(wmf));
+    std::remove(wmf.c_str());
+    std::remove(dxf.c_str());
     return ok;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 4 && std::strcmp(argv[1], ChildFlag) == 0)
-        return RunOnce(std::strcmp(argv[2], "record") == 0, argv[3]);
+    if (argc == 4 && std::strcmp(argv[1], ChildFlag) == 0) return Child(argv[2], argv[3]);
     std::vector<double> sizes(std::begin(DefaultSizes), std::end(DefaultSizes));
     if (argc > 1) {
         sizes.clear();
