@@ -8,6 +8,10 @@
 #include <limits>
 #include <unistd.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr char CarriageReturn = '\r';
@@ -24,6 +28,8 @@ constexpr double ExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6, 
                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 constexpr int MaxExactPower = 22;
+// Up to 15 digits are below 2^53 whatever they are.
+constexpr int MaxPlainDigits = 15;
 constexpr std::uint64_t MaxExactInteger = std::uint64_t(1) << 53;
 // Digits are gathered while one more still fits into 64 bits.
 constexpr std::uint64_t DigitsLimit = (std::numeric_limits<std::uint64_t>::max() - 9) / 10;
@@ -123,9 +129,37 @@ double Convert(const DecimalText& number) {
     return value;
 }
 
+// The usual number of a DXF file, digits with a point and no exponent and few enough digits to
+// be held exactly: its value is one correctly rounded division. False for anything else.
+bool PlainDecimal(std::string_view text, double& value) {
+    const char* p = text.data();
+    const char* end = p + text.size();
+    bool negative = false;
+    if (p < end && (*p == '+' || *p == '-')) negative = *p++ == '-';
+    const char* first = p;
+    std::uint64_t digits = 0;
+    for (; p < end && unsigned(*p - '0') < 10; ++p)
+        digits = digits * 10 + unsigned(*p - '0');
+    int count = int(p - first);
+    int fraction = 0;
+    if (p < end && *p == '.') {
+        const char* point = ++p;
+        for (; p < end && unsigned(*p - '0') < 10; ++p)
+            digits = digits * 10 + unsigned(*p - '0');
+        fraction = int(p - point);
+        count += fraction;
+    }
+    if (p != end || count == 0 || count > MaxPlainDigits) return false;
+    value = fraction ? double(digits) / ExactPowersOfTen[fraction] : double(digits);
+    if (negative) value = -value;
+    return true;
+}
+
 } // namespace
 
 double StrToReal(std::string_view text) {
+    double plain;
+    if (PlainDecimal(text, plain)) return plain;
     const char* p = text.data();
     const char* end = p + text.size();
     bool negative = false;
@@ -164,70 +198,146 @@ void TGroupReader::Close() {
     Exhausted = true;
 }
 
-// Fetches the next part of the file into the buffer, once everything before it has been read.
+// Makes wanted bytes available from Position, as far as the file has them: what is left of the
+// buffer moves to its front and the rest is filled from the file. Returns the bytes available.
 // A read error counts as the end of the input.
-bool TGroupReader::Refill() {
-    if (Exhausted) return false;
-    ssize_t got;
-    do {
-        got = ::read(File, Buffer.get(), GroupReaderBufferSize);
-    } while (got < 0 && errno == EINTR);
-    if (got <= 0) {
-        ReadFailed = got < 0;
-        Exhausted = true;
-        Position = Filled = 0;
-        return false;
-    }
+std::size_t TGroupReader::Available(std::size_t wanted) {
+    std::size_t left = Filled - Position;
+    if (left >= wanted || Exhausted) return left;
+    std::memmove(Buffer.get(), Buffer.get() + Position, left);
     Position = 0;
-    Filled = std::size_t(got);
-    return true;
+    Filled = left;
+    while (Filled < wanted && !Exhausted) {
+        ssize_t got;
+        do {
+            got = ::read(File, Buffer.get() + Filled, GroupReaderBufferSize - Filled);
+        } while (got < 0 && errno == EINTR);
+        if (got <= 0) {
+            ReadFailed = got < 0;
+            Exhausted = true;
+        } else {
+            Filled += std::size_t(got);
+        }
+    }
+    return Filled - Position;
 }
 
 // True when nothing but a Ctrl-Z, or nothing at all, is left. A Ctrl-Z is never consumed, so
 // every later read meets it again.
 bool TGroupReader::AtEnd() {
-    if (Position == Filled && !Refill()) return true;
+    if (Position == Filled && Available(1) == 0) return true;
     if (Buffer[Position] == CtrlZ) Exhausted = true;
-    return Exhausted;
+    return Exhausted && (Position == Filled || Buffer[Position] == CtrlZ || ReadFailed);
 }
 
-// Reads the next line into RawLine and, without its blanks, into stripped, in one pass over
-// its bytes; past the kept characters the rest of the line is only looked through.
-void TGroupReader::ReadRawLine(TLineText& stripped) {
-    std::size_t length = 0;
-    char* raw = RawLine.Text;
-    char* out = stripped.Text;
-    while (Position < Filled || Refill()) {
+// The rest of the line and its end, after its kept characters; a Ctrl-Z is left for the next
+// read to meet.
+void TGroupReader::SkipLineEnd() {
+    while (Position < Filled || Available(1) > 0) {
         const char* p = Buffer.get() + Position;
         const char* end = Buffer.get() + Filled;
-        const char* keepEnd =
-            p + std::min(std::size_t(end - p), std::size_t(MaxLineLength) - length);
-        for (; p < keepEnd; ++p) {
-            const char c = *p;
-            if (static_cast<unsigned char>(c) <= static_cast<unsigned char>(CtrlZ) &&
-                IsLineBreak(c))
-                break;
-            raw[length++] = c;
-            *out = c;
-            out += c != Blank;
-        }
-        if (p == keepEnd) p = FindLineBreak(p, end);
+        p = FindLineBreak(p, end);
         Position = std::size_t(p - Buffer.get());
         if (p == end) continue; // the line goes on in the next part of the file
         const char ending = *p;
         if (ending == CtrlZ) {
             Exhausted = true;
-            break;
+            return;
         }
         ++Position;
-        if (ending == CarriageReturn && (Position < Filled || Refill()) &&
-            Buffer[Position] == LineFeed)
+        if (ending == CarriageReturn && Available(1) > 0 && Buffer[Position] == LineFeed)
             ++Position;
-        break;
+        return;
+    }
+}
+
+// Reads the next line into RawLine and, without its blanks, into stripped; past the kept
+// characters the rest of the line is only looked through.
+void TGroupReader::ReadRawLine(TLineText& stripped) {
+#if defined(__SSE2__)
+    if (ReadShortLine(stripped)) return;
+#endif
+    std::size_t length = 0;
+    char* raw = RawLine.Text;
+    while (length < std::size_t(MaxLineLength) && Available(1) > 0) {
+        const char* p = Buffer.get() + Position;
+        const char* end = Buffer.get() + Filled;
+        const char* keepEnd =
+            p + std::min(std::size_t(end - p), std::size_t(MaxLineLength) - length);
+        for (; p < keepEnd && !IsLineBreak(*p); ++p)
+            raw[length++] = *p;
+        Position = std::size_t(p - Buffer.get());
+        if (p < keepEnd) break; // the line ends here
     }
     RawLine.Length = std::uint8_t(length);
-    stripped.Length = std::uint8_t(out - stripped.Text);
+    RemoveBlanks(RawLine.View(), stripped);
+    SkipLineEnd();
 }
+
+#if defined(__SSE2__)
+// A line of at most 255 characters whose end lies within the buffer, 16 bytes at a time: where
+// it ends, which of its bytes are blanks, and a copy of it in one pass. False, with nothing
+// consumed, for a line that this cannot take (near the end of the file, or a long one).
+bool TGroupReader::ReadShortLine(TLineText& stripped) {
+    constexpr std::size_t Chunk = 16;
+    constexpr std::size_t MaskedBytes = 64; // the blanks of a line's first 64 bytes are tracked
+    // A whole kept line, its line end, and the LF after a CR.
+    constexpr std::size_t Window = MaxLineLength + 1 + Chunk;
+    if (Available(Window) < Window) return false;
+    const char* start = Buffer.get() + Position;
+    const __m128i cr = _mm_set1_epi8(CarriageReturn);
+    const __m128i lf = _mm_set1_epi8(LineFeed);
+    const __m128i ctrlZ = _mm_set1_epi8(CtrlZ);
+    const __m128i blank = _mm_set1_epi8(Blank);
+    std::uint64_t blanks = 0;
+    bool blanksFurther = false;
+    std::size_t length = 0;
+    for (std::size_t at = 0;; at += Chunk) {
+        if (at > std::size_t(MaxLineLength)) return false; // a long line
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(start + at));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(RawLine.Text + at), bytes);
+        const unsigned breaks = unsigned(_mm_movemask_epi8(
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf)),
+                         _mm_cmpeq_epi8(bytes, ctrlZ))));
+        unsigned found = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, blank)));
+        if (breaks) {
+            const unsigned at2 = unsigned(__builtin_ctz(breaks));
+            found &= (1u << at2) - 1;
+            length = at + at2;
+        }
+        if (at < MaskedBytes)
+            blanks |= std::uint64_t(found) << at;
+        else if (found)
+            blanksFurther = true;
+        if (breaks) break;
+    }
+    if (length > std::size_t(MaxLineLength)) return false;
+    RawLine.Length = std::uint8_t(length);
+    // Blanks are rare but for those that right-align a number: leading ones.
+    const unsigned leading = blanks == ~std::uint64_t(0) ? 64 : unsigned(__builtin_ctzll(~blanks));
+    if (!blanksFurther && (leading >= 64 || (blanks >> leading) == 0)) {
+        const std::size_t kept = length - std::min<std::size_t>(leading, length);
+        // From the file's bytes, not from RawLine: a load that straddles the stores just made
+        // there would wait for them.
+        for (std::size_t at = 0; at < kept; at += Chunk)
+            _mm_storeu_si128(
+                reinterpret_cast<__m128i*>(stripped.Text + at),
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(start + leading + at)));
+        stripped.Length = std::uint8_t(kept);
+    } else {
+        RemoveBlanks(RawLine.View(), stripped);
+    }
+    const char ending = start[length];
+    Position += length;
+    if (ending == CtrlZ) {
+        Exhausted = true;
+        return true;
+    }
+    ++Position;
+    if (ending == CarriageReturn && Buffer[Position] == LineFeed) ++Position;
+    return true;
+}
+#endif
 
 void TGroupReader::ReadDxfLine(std::int16_t& state, TLineText& result) {
     ReadRawLine(result);

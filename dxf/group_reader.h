@@ -49,9 +49,11 @@ struct TGroupReader {
     void ReadDxfLine(std::int16_t& state, TLineText& result);
 
   private:
-    bool Refill();
+    std::size_t Available(std::size_t wanted);
     bool AtEnd();
     void ReadRawLine(TLineText& stripped);
+    bool ReadShortLine(TLineText& stripped);
+    void SkipLineEnd();
 
     int File = -1;
     std::unique_ptr<char[]> Buffer;

@@ -70,10 +70,9 @@ void DrawNestedArc(TRenderState& s, const TEntityRecord& e) {
     const TInsertFrame& inner = Frame(s, s.InsertDepth);
     double rx = e.P3, ry = e.P4;
     for (std::int64_t n = 0; n <= segments; ++n) {
-        double t = (k0 + double(n)) * s.ArcStep;
-        double u, v;
-        RotateDeg(s, inner.Rotation, std::cos(t) * inner.XScale * rx,
-                  std::sin(t) * inner.YScale * ry, u, v);
+        double cosT, sinT, u, v;
+        ArcVertex(s, k0 + double(n), cosT, sinT);
+        RotateDeg(s, inner.Rotation, cosT * inner.XScale * rx, sinT * inner.YScale * ry, u, v);
         for (int k = s.InsertDepth - 1; k >= 1; --k) {
             const TInsertFrame& g = Frame(s, k);
             RotateDeg(s, g.Rotation, u * g.XScale, v * g.YScale, u, v);

@@ -1,7 +1,8 @@
 #include "render/output_targets.h"
 
-#include <cmath>
 #include <limits>
+
+#include "store/rounding.h"
 
 const COLORREF PenPalette[PenCount] = {
     RGB(64, 64, 64),    RGB(255, 0, 0), RGB(255, 255, 0), RGB(0, 255, 0),
@@ -21,7 +22,7 @@ TDrawingWindow::~TDrawingWindow() {
 }
 
 int PenSlot(double colour) {
-    double r = std::round(colour); // halves away from zero
+    double r = RoundHalfAway(colour);
     std::int64_t n;
     if (!(r == r))
         n = 0;

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <numbers>
 
 namespace {
 
@@ -15,7 +16,38 @@ TDrawingWindow& Out(TRenderState& s) {
     return *s.Window;
 }
 
+// Vertices -360 ... 1079: ten turns back and twenty forward, which covers every arc that angles
+// of a drawing give; sines and cosines are a large part of drawing circles otherwise.
+constexpr int FirstTabledVertex = -360;
+constexpr int TabledVertices = 1440;
+const double TabledStep = std::numbers::pi / 18;
+
+struct TVertexTable {
+    double cosines[TabledVertices];
+    double sines[TabledVertices];
+    TVertexTable() {
+        for (int i = 0; i < TabledVertices; ++i) {
+            double t = double(FirstTabledVertex + i) * TabledStep;
+            cosines[i] = std::cos(t);
+            sines[i] = std::sin(t);
+        }
+    }
+};
+
 } // namespace
+
+void ArcVertex(const TRenderState& s, double k, double& cosT, double& sinT) {
+    static const TVertexTable table;
+    double i = k - FirstTabledVertex;
+    if (s.ArcStep == TabledStep && i >= 0 && i < TabledVertices) {
+        cosT = table.cosines[int(i)];
+        sinT = table.sines[int(i)];
+        return;
+    }
+    double t = k * s.ArcStep;
+    cosT = std::cos(t);
+    sinT = std::sin(t);
+}
 
 void DrawLine(TRenderState& s, double x1, double y1, double x2, double y2, double colour) {
     std::int16_t X1 = s.MapX(x1);
@@ -60,9 +92,10 @@ void ArcPolyline(TRenderState& s, std::int16_t cx, std::int16_t cy, double a0, d
     double cosPhi = std::cos(phi);
     double sinPhi = std::sin(phi);
     for (std::int64_t n = 0; n <= segments; ++n) {
-        double t = (k0 + double(n)) * s.ArcStep;
-        double c = rx * std::cos(t);
-        double sn = ry * std::sin(t);
+        double cosT, sinT;
+        ArcVertex(s, k0 + double(n), cosT, sinT);
+        double c = rx * cosT;
+        double sn = ry * sinT;
         double dx = c * cosPhi - sn * sinPhi;
         double dy = c * sinPhi + sn * cosPhi;
         std::int16_t X = ClampRound(cx + dx);

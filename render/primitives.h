@@ -21,6 +21,10 @@ void ArcPolyline(TRenderState& state, std::int16_t cx, std::int16_t cy, double a
 void DrawSolid(TRenderState& state, double x1, double y1, double x2, double y2, double x3,
                double y3, double x4, double y4, double colour);
 
+// The cosine and sine of the arc vertex k, at k x ArcStep radians: the same values as computing
+// them, taken from a table for the steps drawings use.
+void ArcVertex(const TRenderState& state, double k, double& cosT, double& sinT);
+
 // Vertex steps k0 ... k1 of an arc, with the walk bounded so that absurd angles cannot stall the
 // run: past MaxArcSegments segments the vertices only go round the same ellipse again.
 constexpr std::int64_t MaxArcSegments = 3600;

@@ -3,11 +3,22 @@
 // them.
 #pragma once
 
+#include "store/rounding.h"
+
+#include <cmath>
 #include <cstdint>
 
 // v clamped to -32768 ... 32767 and then rounded to the nearest, halves away from zero. NaN, which
-// only absurd extents can produce, gives 0.
-std::int16_t ClampRound(double v);
+// only absurd extents can produce, gives 0. Inline, as the maps below: every point of a drawing
+// passes through them.
+inline std::int16_t ClampRound(double v) {
+    constexpr double LowestPixel = -32768;
+    constexpr double HighestPixel = 32767;
+    if (std::isnan(v)) return 0;
+    if (v < LowestPixel) v = LowestPixel;
+    if (v > HighestPixel) v = HighestPixel;
+    return std::int16_t(RoundHalfAway(v));
+}
 
 struct TView {
     std::int16_t ClientLeft = 0;   // pixel x at which WorldLeft is shown
@@ -19,10 +30,35 @@ struct TView {
     double WorldTop = 0;
     double WorldBottom = 100;
 
-    // A point's pixel coordinates. Equal extents on an axis count as a span of one unit.
-    std::int16_t MapX(double x) const;
-    std::int16_t MapY(double y) const;
+    // A point's pixel coordinates. Equal extents on an axis count as a span of one unit. The
+    // order of the operations is fixed, so that every map rounds the same way; the span is taken
+    // afresh on every call, as the extents may change while the header is read.
+    std::int16_t MapX(double x) const {
+        double d = x - WorldLeft;
+        d = d * ClientWidth;
+        d = d / Span(WorldLeft, WorldRight);
+        d = d + ClientLeft;
+        return ClampRound(d);
+    }
+    std::int16_t MapY(double y) const {
+        double d = y - WorldTop;
+        d = d * ClientHeight;
+        d = d / Span(WorldTop, WorldBottom);
+        d = d + ClientTop;
+        return ClampRound(d);
+    }
     // A length in pixels along each axis; ScaleY is negative when the y axis is turned over.
-    std::int16_t ScaleX(double d) const;
-    std::int16_t ScaleY(double d) const;
+    std::int16_t ScaleX(double d) const {
+        return ClampRound((ClientWidth * d) / Span(WorldLeft, WorldRight));
+    }
+    std::int16_t ScaleY(double d) const {
+        return ClampRound((ClientHeight * d) / Span(WorldTop, WorldBottom));
+    }
+
+  private:
+    static double Span(double low, double high) {
+        constexpr double ZeroSpanReplacement = 1; // one drawing unit
+        const double span = high - low;
+        return span == 0 ? ZeroSpanReplacement : span;
+    }
 };

@@ -7,10 +7,12 @@
 #include <string_view>
 
 constexpr int MaxLineLength = 255;
+// Room past the kept characters, so that a line can be copied 16 bytes at a time.
+constexpr int LineSlack = 16;
 
 // The text of one line, kept in a fixed buffer: longer lines are cut by the reader.
 struct TLineText {
-    char Text[MaxLineLength] = {};
+    char Text[MaxLineLength + LineSlack] = {};
     std::uint8_t Length = 0;
 
     std::string_view View() const { return {Text, Length}; }

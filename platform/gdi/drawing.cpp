@@ -8,14 +8,6 @@ using namespace platform::gdi;
 
 namespace {
 
-// The pixel a DC's pen paints with, or false when the pen paints nothing.
-bool PenPixel(const DeviceContext& dc, Pixel& pixel) {
-    const PenData* pen = FindPen(dc.pen);
-    if (!pen || pen->style == PS_NULL) return false;
-    pixel = PixelFromColour(pen->colour);
-    return true;
-}
-
 bool BrushPixel(HBRUSH brush, Pixel& pixel) {
     const BrushData* data = FindBrush(brush);
     if (!data || data->style == BS_NULL) return false;
@@ -35,9 +27,8 @@ BOOL LineTo(HDC handle, int x, int y) {
         dc->recording->LineTo(dc->x, dc->y);
         return TRUE;
     }
-    Pixel pixel;
-    if (dc->surface && PenPixel(*dc, pixel)) {
-        raster::Line(*dc->surface, pixel, x0, y0, dc->x, dc->y);
+    if (dc->surface && dc->penPaints) {
+        raster::Line(*dc->surface, dc->penPixel, x0, y0, dc->x, dc->y);
         dc->surface->Changed();
     }
     return TRUE;
@@ -53,7 +44,7 @@ BOOL Polygon(HDC handle, const POINT* points, int count) {
     if (!dc->surface) return TRUE;
     Pixel pixel;
     if (BrushPixel(dc->brush, pixel)) raster::FillPolygon(*dc->surface, pixel, points, count);
-    if (PenPixel(*dc, pixel)) raster::PolygonOutline(*dc->surface, pixel, points, count);
+    if (dc->penPaints) raster::PolygonOutline(*dc->surface, dc->penPixel, points, count);
     dc->surface->Changed();
     return TRUE;
 }
@@ -67,8 +58,8 @@ int FillRect(HDC handle, const RECT* rect, HBRUSH brush) {
     return 1;
 }
 
-BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int sourceX,
-                int sourceY, int sourceWidth, int sourceHeight, DWORD rop) {
+BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
+                int sourceWidth, int sourceHeight, DWORD rop) {
     DeviceContext* to = FindDC(dest);
     DeviceContext* from = FindDC(source);
     if (!to || !from || !to->surface || !from->surface || rop != SRCCOPY) return FALSE;

@@ -1,20 +1,16 @@
 // The GDI object table: pens, brushes, bitmaps, metafiles and DCs behind typed handles.
 #include "platform/gdi/gdi_objects.h"
 
-#include <variant>
 #include <vector>
 
 namespace platform::gdi {
 namespace {
 
-using Payload = std::variant<std::monostate, std::unique_ptr<PenData>, std::unique_ptr<BrushData>,
-                             std::unique_ptr<BitmapData>, std::unique_ptr<MetafileData>,
-                             std::unique_ptr<DeviceContext>>;
-
 struct Entry {
     std::uint32_t generation = 0;
+    std::optional<ObjectKind> kind; // empty: a free slot
     bool stock = false;
-    Payload payload;
+    std::unique_ptr<GdiObject> object;
 };
 
 // Handle values: slot index in the low 20 bits, a generation count above, never 0.
@@ -33,12 +29,14 @@ struct Table {
     HBITMAP stockBitmap;
 };
 
+// Made on first use and never destroyed, so that objects freed while the program ends (a
+// window's pens, say) still find it.
 Table& table() {
-    static Table t;
-    return t;
+    static Table* t = new Table;
+    return *t;
 }
 
-std::uint32_t Add(Payload payload, bool stock = false) {
+std::uint32_t Add(ObjectKind kind, std::unique_ptr<GdiObject> object, bool stock = false) {
     Table& t = table();
     std::uint32_t slot;
     if (!t.freeSlots.empty()) {
@@ -52,20 +50,19 @@ std::uint32_t Add(Payload payload, bool stock = false) {
     Entry& e = t.entries[slot];
     e.generation = (e.generation + 1) & GenerationMask;
     if (e.generation == 0) e.generation = 1;
+    e.kind = kind;
     e.stock = stock;
-    bool isDC = std::holds_alternative<std::unique_ptr<DeviceContext>>(payload);
-    e.payload = std::move(payload);
-    if (isDC) t.liveDCs.push_back(slot);
+    e.object = std::move(object);
+    if (kind == ObjectKind::DC) t.liveDCs.push_back(slot);
     return (e.generation << SlotBits) | slot;
 }
 
 Entry* Find(std::uint32_t value) {
-    Table& t = table();
+    std::vector<Entry>& entries = table().entries;
     std::uint32_t slot = value & SlotMask;
-    if (slot == 0 || slot >= t.entries.size()) return nullptr;
-    Entry& e = t.entries[slot];
-    if (e.generation != (value >> SlotBits) || std::holds_alternative<std::monostate>(e.payload))
-        return nullptr;
+    if (slot >= entries.size()) return nullptr; // slot 0 never has a kind
+    Entry& e = entries[slot];
+    if (!e.kind || e.generation != (value >> SlotBits)) return nullptr;
     return &e;
 }
 
@@ -73,37 +70,34 @@ void Free(std::uint32_t value) {
     Table& t = table();
     std::uint32_t slot = value & SlotMask;
     Entry& e = t.entries[slot];
-    if (std::holds_alternative<std::unique_ptr<DeviceContext>>(e.payload))
-        std::erase(t.liveDCs, slot);
-    Payload old = std::move(e.payload);
-    e.payload = std::monostate{};
+    if (e.kind == ObjectKind::DC) std::erase(t.liveDCs, slot);
+    std::unique_ptr<GdiObject> old = std::move(e.object);
+    e.kind.reset();
     t.freeSlots.push_back(slot);
     // old (and a recording it holds) is destroyed here, after the table is consistent again
 }
 
 template <typename T>
-T* Get(std::uint32_t value) {
+T* Get(std::uint32_t value, ObjectKind kind) {
     Entry* e = Find(value);
-    if (!e) return nullptr;
-    auto* p = std::get_if<std::unique_ptr<T>>(&e->payload);
-    return p ? p->get() : nullptr;
+    return e && e->kind == kind ? static_cast<T*>(e->object.get()) : nullptr;
 }
 
 template <typename F>
 void ForEachDC(F f) {
     Table& t = table();
     for (std::uint32_t slot : std::vector<std::uint32_t>(t.liveDCs))
-        f(*std::get<std::unique_ptr<DeviceContext>>(t.entries[slot].payload));
+        f(static_cast<DeviceContext&>(*t.entries[slot].object));
 }
 
 void MakeStockObjects() {
     Table& t = table();
     if (t.stock[WHITE_BRUSH]) return;
     auto brush = [](COLORREF c, UINT style = BS_SOLID) {
-        return HGDIOBJ(Add(std::make_unique<BrushData>(BrushData{style, c}), true));
+        return HGDIOBJ(Add(ObjectKind::Brush, std::make_unique<BrushData>(style, c), true));
     };
     auto pen = [](COLORREF c, int style = PS_SOLID) {
-        return HGDIOBJ(Add(std::make_unique<PenData>(PenData{style, 1, c}), true));
+        return HGDIOBJ(Add(ObjectKind::Pen, std::make_unique<PenData>(style, 1, c), true));
     };
     t.stock[WHITE_BRUSH] = brush(RGB(255, 255, 255));
     t.stock[LTGRAY_BRUSH] = brush(RGB(192, 192, 192));
@@ -116,18 +110,25 @@ void MakeStockObjects() {
     t.stock[NULL_PEN] = pen(0, PS_NULL);
     auto bitmap = std::make_unique<BitmapData>();
     bitmap->surface.Resize(1, 1);
-    t.stockBitmap = HBITMAP(Add(std::move(bitmap), true));
+    t.stockBitmap = HBITMAP(Add(ObjectKind::Bitmap, std::move(bitmap), true));
+}
+
+void UsePen(DeviceContext& dc, HPEN handle, const PenData& pen) {
+    dc.pen = handle;
+    dc.penPaints = pen.style != PS_NULL;
+    dc.penPixel = PixelFromColour(pen.colour);
 }
 
 HDC AddDC(std::unique_ptr<DeviceContext> dc) {
     MakeStockObjects();
-    dc->pen = HPEN(table().stock[BLACK_PEN]);
+    HPEN blackPen(table().stock[BLACK_PEN]);
+    UsePen(*dc, blackPen, *FindPen(blackPen));
     dc->brush = HBRUSH(table().stock[WHITE_BRUSH]);
     if (dc->kind == DcKind::Memory) {
         dc->bitmap = table().stockBitmap;
-        dc->surface = &Get<BitmapData>(dc->bitmap.value)->surface;
+        dc->surface = &FindBitmap(dc->bitmap)->surface;
     }
-    return HDC(Add(std::move(dc)));
+    return HDC(Add(ObjectKind::DC, std::move(dc)));
 }
 
 bool SelectedAnywhere(HGDIOBJ object) {
@@ -140,22 +141,26 @@ bool SelectedAnywhere(HGDIOBJ object) {
 
 } // namespace
 
-const PenData* FindPen(HGDIOBJ object) { return Get<PenData>(object.value); }
-const BrushData* FindBrush(HGDIOBJ object) { return Get<BrushData>(object.value); }
-BitmapData* FindBitmap(HGDIOBJ object) { return Get<BitmapData>(object.value); }
-MetafileData* FindMetafile(HMETAFILE metafile) { return Get<MetafileData>(metafile.value); }
-DeviceContext* FindDC(HDC dc) { return Get<DeviceContext>(dc.value); }
+const PenData* FindPen(HGDIOBJ object) {
+    return Get<PenData>(object.value, ObjectKind::Pen);
+}
+const BrushData* FindBrush(HGDIOBJ object) {
+    return Get<BrushData>(object.value, ObjectKind::Brush);
+}
+BitmapData* FindBitmap(HGDIOBJ object) {
+    return Get<BitmapData>(object.value, ObjectKind::Bitmap);
+}
+MetafileData* FindMetafile(HMETAFILE metafile) {
+    return Get<MetafileData>(metafile.value, ObjectKind::Metafile);
+}
+DeviceContext* FindDC(HDC dc) {
+    return Get<DeviceContext>(dc.value, ObjectKind::DC);
+}
 
 std::optional<ObjectKind> KindOf(HGDIOBJ object) {
     Entry* e = Find(object.value);
-    if (!e) return std::nullopt;
-    switch (e->payload.index()) {
-    case 1: return ObjectKind::Pen;
-    case 2: return ObjectKind::Brush;
-    case 3: return ObjectKind::Bitmap;
-    case 4: return ObjectKind::Metafile;
-    default: return std::nullopt;
-    }
+    if (!e || e->kind == ObjectKind::DC) return std::nullopt;
+    return e->kind;
 }
 
 bool IsStockObject(HGDIOBJ object) {
@@ -193,7 +198,9 @@ void FreeDC(HDC handle) {
     Free(handle.value);
 }
 
-HMETAFILE AddMetafile(std::unique_ptr<MetafileData> data) { return HMETAFILE(Add(std::move(data))); }
+HMETAFILE AddMetafile(std::unique_ptr<MetafileData> data) {
+    return HMETAFILE(Add(ObjectKind::Metafile, std::move(data)));
+}
 
 bool FreeMetafile(HMETAFILE metafile) {
     if (!FindMetafile(metafile)) return false;
@@ -203,13 +210,8 @@ bool FreeMetafile(HMETAFILE metafile) {
 
 int LiveObjectCount(ObjectKind kind) {
     int n = 0;
-    for (const Entry& e : table().entries) {
-        if (e.stock) continue;
-        std::size_t i = e.payload.index();
-        if ((kind == ObjectKind::Pen && i == 1) || (kind == ObjectKind::Brush && i == 2) ||
-            (kind == ObjectKind::Bitmap && i == 3) || (kind == ObjectKind::Metafile && i == 4))
-            ++n;
-    }
+    for (const Entry& e : table().entries)
+        n += !e.stock && e.kind == kind;
     return n;
 }
 
@@ -217,23 +219,25 @@ void AbandonRecordings() {
     Table& t = table();
     for (std::uint32_t slot : std::vector<std::uint32_t>(t.liveDCs)) {
         Entry& e = t.entries[slot];
-        if (std::get<std::unique_ptr<DeviceContext>>(e.payload)->kind == DcKind::Metafile)
+        if (static_cast<DeviceContext&>(*e.object).kind == DcKind::Metafile)
             Free((e.generation << SlotBits) | slot);
     }
 }
 
-int LiveDCCount() { return int(table().liveDCs.size()); }
+int LiveDCCount() {
+    return int(table().liveDCs.size());
+}
 
 } // namespace platform::gdi
 
 using namespace platform::gdi;
 
 HPEN CreatePen(int style, int width, COLORREF colour) {
-    return HPEN(Add(std::make_unique<PenData>(PenData{style, width, colour})));
+    return HPEN(Add(ObjectKind::Pen, std::make_unique<PenData>(style, width, colour)));
 }
 
 HBRUSH CreateSolidBrush(COLORREF colour) {
-    return HBRUSH(Add(std::make_unique<BrushData>(BrushData{BS_SOLID, colour})));
+    return HBRUSH(Add(ObjectKind::Brush, std::make_unique<BrushData>(BS_SOLID, colour)));
 }
 
 HGDIOBJ GetStockObject(int index) {
@@ -244,27 +248,33 @@ HGDIOBJ GetStockObject(int index) {
 
 HGDIOBJ SelectObject(HDC handle, HGDIOBJ object) {
     DeviceContext* dc = FindDC(handle);
-    if (!dc) return nullptr;
+    Entry* e = Find(object.value);
+    if (!dc || !e) return nullptr;
     HGDIOBJ old;
-    if (FindPen(object)) {
+    switch (*e->kind) {
+    case ObjectKind::Pen:
         old = dc->pen;
-        dc->pen = HPEN(object);
-    } else if (FindBrush(object)) {
+        UsePen(*dc, HPEN(object), static_cast<const PenData&>(*e->object));
+        break;
+    case ObjectKind::Brush:
         old = dc->brush;
         dc->brush = HBRUSH(object);
-    } else if (BitmapData* bitmap = FindBitmap(object)) {
+        break;
+    case ObjectKind::Bitmap: {
+        auto& bitmap = static_cast<BitmapData&>(*e->object);
         if (dc->kind != DcKind::Memory) return nullptr;
-        bool stock = IsStockObject(object);
-        if (!stock && bitmap->selectedInto && bitmap->selectedInto != handle) return nullptr;
+        if (!e->stock && bitmap.selectedInto && bitmap.selectedInto != handle) return nullptr;
         if (BitmapData* previous = FindBitmap(dc->bitmap)) previous->selectedInto = nullptr;
-        if (!stock) bitmap->selectedInto = handle;
+        if (!e->stock) bitmap.selectedInto = handle;
         old = dc->bitmap;
         dc->bitmap = HBITMAP(object);
-        dc->surface = &bitmap->surface;
-    } else {
+        dc->surface = &bitmap.surface;
+        return old;
+    }
+    default:
         return nullptr;
     }
-    if (dc->recording) dc->recording->SelectObject(object);
+    if (dc->recording) dc->recording->SelectObject(object, *e->kind);
     return old;
 }
 
@@ -298,7 +308,7 @@ HBITMAP CreateCompatibleBitmap(HDC handle, int width, int height) {
     if ((long long)width * height > MaxBitmapPixels) return nullptr;
     auto bitmap = std::make_unique<BitmapData>();
     bitmap->surface.Resize(width, height);
-    return HBITMAP(Add(std::move(bitmap)));
+    return HBITMAP(Add(ObjectKind::Bitmap, std::move(bitmap)));
 }
 
 DWORD MoveTo(HDC handle, int x, int y) {

@@ -2,43 +2,49 @@
 // records the calls made on it. Only platform/ includes this.
 #pragma once
 
-#include <memory>
-#include <optional>
-
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/surface.h"
 
+#include <memory>
+#include <optional>
+
 namespace platform::gdi {
 
-enum class ObjectKind : std::uint8_t { Pen, Brush, Bitmap, Metafile };
+enum class ObjectKind : std::uint8_t { Pen, Brush, Bitmap, Metafile, DC };
 
-struct PenData {
+// Everything the table holds.
+struct GdiObject {
+    virtual ~GdiObject() = default;
+};
+
+struct PenData : GdiObject {
+    PenData(int style, int width, COLORREF colour) : style(style), width(width), colour(colour) {}
     int style = PS_SOLID;
     int width = 1;
     COLORREF colour = 0;
 };
 
-struct BrushData {
+struct BrushData : GdiObject {
+    BrushData(UINT style, COLORREF colour) : style(style), colour(colour) {}
     UINT style = BS_SOLID;
     COLORREF colour = 0;
 };
 
-struct BitmapData {
+struct BitmapData : GdiObject {
     Surface surface;
     HDC selectedInto; // the memory DC that holds it, 0 when none
 };
 
 // What a loaded metafile handle holds; metafile_player.cpp derives the real thing from it.
-struct MetafileData {
-    virtual ~MetafileData() = default;
-};
+struct MetafileData : GdiObject {};
 
 // The record-writing side of a metafile DC. The DC core calls these after it has done its own
 // bookkeeping; metafile_recorder.cpp implements them.
 class MetafileRecording {
-public:
+  public:
     virtual ~MetafileRecording() = default; // abandons an unfinished recording
-    virtual void SelectObject(HGDIOBJ object) = 0;
+    // A pen or brush was selected.
+    virtual void SelectObject(HGDIOBJ object, ObjectKind kind) = 0;
     virtual void MoveTo(std::int16_t x, std::int16_t y) = 0;
     virtual void LineTo(std::int16_t x, std::int16_t y) = 0;
     virtual void Polygon(const POINT* points, int count) = 0;
@@ -48,7 +54,7 @@ public:
 
 enum class DcKind : std::uint8_t { Display, Memory, Metafile };
 
-struct DeviceContext {
+struct DeviceContext : GdiObject {
     DcKind kind = DcKind::Memory;
     Surface* surface = nullptr; // Display: the window's; Memory: the selected bitmap's
     HPEN pen;
@@ -56,6 +62,10 @@ struct DeviceContext {
     HBITMAP bitmap; // Memory DCs only
     std::int16_t x = 0;
     std::int16_t y = 0;
+    // What the selected pen paints: lines are drawn without looking the pen up (a selected pen
+    // cannot be deleted, so this stays true).
+    bool penPaints = false;
+    Pixel penPixel = 0;
     std::unique_ptr<MetafileRecording> recording; // Metafile DCs only
 };
 

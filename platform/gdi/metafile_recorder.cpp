@@ -19,7 +19,7 @@ class FileRecording final : public MetafileRecording {
 
     // An unfinished recording dies with its temporary file (ReplacingFile removes it).
 
-    void SelectObject(HGDIOBJ object) override;
+    void SelectObject(HGDIOBJ object, ObjectKind kind) override;
     void MoveTo(std::int16_t x, std::int16_t y) override { Point(wmf::META_MOVETO, x, y); }
     void LineTo(std::int16_t x, std::int16_t y) override { Point(wmf::META_LINETO, x, y); }
     void Polygon(const POINT* points, int count) override;
@@ -65,8 +65,8 @@ bool FileRecording::Create(HGDIOBJ object) {
     return false;
 }
 
-void FileRecording::SelectObject(HGDIOBJ object) {
-    if (!FindPen(object) && !FindBrush(object)) return;
+void FileRecording::SelectObject(HGDIOBJ object, ObjectKind kind) {
+    if (kind != ObjectKind::Pen && kind != ObjectKind::Brush) return;
     std::optional<MetafileObjectTable::Entry> entry = objects_.Find(object);
     if (!entry) {
         writer_.Fail(); // a full table would leave the drawing with the wrong pens

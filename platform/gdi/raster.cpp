@@ -92,15 +92,15 @@ void StartOfWalk(const Walk& w, i64 first, i64& r, i64& error) {
 // The hot loop: no bounds checks, the steps were clipped beforehand.
 void Paint(Pixel* p, Pixel pixel, std::ptrdiff_t majorStride, std::ptrdiff_t minorStride, i64 count,
            i64 error, i64 twoDa, i64 twoDb) {
+    // Without a branch on the error: its outcome follows the slope, which the processor cannot
+    // predict, and a line costs a misprediction every few pixels otherwise.
     for (;;) {
         *p = pixel;
         if (--count == 0) return;
-        p += majorStride;
         error += twoDb;
-        if (error >= twoDa) {
-            error -= twoDa;
-            p += minorStride;
-        }
+        const i64 step = -i64(error >= twoDa); // all ones when the minor axis steps
+        error -= twoDa & step;
+        p += majorStride + (minorStride & step);
     }
 }
 

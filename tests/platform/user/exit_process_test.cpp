@@ -16,7 +16,7 @@ class MarkingRecording : public platform::gdi::MetafileRecording {
   public:
     explicit MarkingRecording(fs::path mark) : mark_(std::move(mark)) {}
     ~MarkingRecording() override { std::ofstream(mark_) << "abandoned"; }
-    void SelectObject(HGDIOBJ) override {}
+    void SelectObject(HGDIOBJ, platform::gdi::ObjectKind) override {}
     void MoveTo(std::int16_t, std::int16_t) override {}
     void LineTo(std::int16_t, std::int16_t) override {}
     void Polygon(const POINT*, int) override {}
