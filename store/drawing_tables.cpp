@@ -20,15 +20,6 @@ TNameRecord MakeNameRecord(std::string_view name) {
     return r;
 }
 
-bool SameName(const TNameRecord& r, std::string_view key) {
-    return r.Length == key.size() && std::memcmp(r.Characters, key.data(), key.size()) == 0;
-}
-
-bool NameAt(TDrawingTables& t, std::int16_t index, std::string_view key) {
-    TNameRecord r;
-    t.NameStore.Get(index, &r);
-    return SameName(r, key);
-}
 
 } // namespace
 
@@ -52,30 +43,36 @@ void ReleaseStores(TDrawingTables& t) {
     t.BlockStore.Release();
     t.LayerStore.Release();
     t.NameStore.Release();
+    t.NameIndexOf.clear();
+    t.FirstLayerOf.clear();
+    t.FirstBlockOf.clear();
 }
 
 bool FindName(TDrawingTables& t, std::string_view name, std::int16_t& index) {
-    std::string_view key = NameKey(name);
-    index = 0;
-    while (index < t.NameStore.Count) {
-        ++index;
-        if (NameAt(t, index, key)) return true;
+    auto found = t.NameIndexOf.find(NameKey(name));
+    if (found == t.NameIndexOf.end()) {
+        index = t.NameStore.Count; // where a walk over every name would have stopped
+        return false;
     }
-    return false;
+    index = found->second;
+    return true;
 }
 
 std::int16_t InternName(TDrawingTables& t, std::string_view name) {
     std::int16_t index;
     if (FindName(t, name, index)) return index;
     TNameRecord r = MakeNameRecord(name);
-    return t.NameStore.Append(&r);
+    index = t.NameStore.Append(&r);
+    t.NameIndexOf.emplace(NameKey(name), index);
+    return index;
 }
 
 void AddLayer(TDrawingTables& t, std::string_view name, double colour) {
     TLayerRecord r;
     r.NameIndex = InternName(t, name);
     r.Colour = RoundToInt16(colour);
-    t.LayerStore.Append(&r);
+    std::int16_t index = t.LayerStore.Append(&r);
+    t.FirstLayerOf.emplace(r.NameIndex, index); // a later layer of the same name is not found
 }
 
 void SetLastLayerColour(TDrawingTables& t, double colour) {
@@ -99,13 +96,12 @@ void FreezeLastLayer(TDrawingTables& t) {
 void ResolveColour(TDrawingTables& t, std::string_view layerName, double& colour) {
     double rounded = RoundHalfAway(colour);
     if (rounded == ColourByLayer) {
-        std::string_view key = NameKey(layerName);
-        for (int i = 1; i <= t.LayerStore.Count; ++i) {
-            TLayerRecord r;
-            t.LayerStore.Get(std::int16_t(i), &r);
-            if (NameAt(t, r.NameIndex, key)) {
+        std::int16_t name;
+        if (FindName(t, layerName, name)) {
+            if (auto layer = t.FirstLayerOf.find(name); layer != t.FirstLayerOf.end()) {
+                TLayerRecord r;
+                t.LayerStore.Get(layer->second, &r);
                 colour = r.Colour;
-                break;
             }
         }
     } else if (rounded == ColourByBlock) {
@@ -118,7 +114,8 @@ void BeginBlock(TDrawingTables& t, std::string_view name) {
     t.CurrentBlock = TBlockRecord();
     t.CurrentBlock.NameIndex = InternName(t, name);
     t.CurrentBlock.Colour = t.CurrentColour;
-    t.BlockStore.Append(&t.CurrentBlock);
+    std::int16_t index = t.BlockStore.Append(&t.CurrentBlock);
+    t.FirstBlockOf.emplace(t.CurrentBlock.NameIndex, index); // the first block of a name wins
     t.BlockBegun = true;
     t.InBlock = true;
 }
@@ -135,14 +132,13 @@ void EndBlock(TDrawingTables& t, double baseX, double baseY, double colour) {
 }
 
 bool FindBlock(TDrawingTables& t, std::string_view name, std::int16_t& index) {
-    std::string_view key = NameKey(name);
-    index = 0;
-    while (index < t.BlockStore.Count) {
-        ++index;
-        TBlockRecord b;
-        t.BlockStore.Get(index, &b);
-        if (NameAt(t, b.NameIndex, key)) return true;
-    }
+    std::int16_t nameIndex;
+    if (FindName(t, name, nameIndex))
+        if (auto block = t.FirstBlockOf.find(nameIndex); block != t.FirstBlockOf.end()) {
+            index = block->second;
+            return true;
+        }
+    index = t.BlockStore.Count; // where a walk over every block would have stopped
     return false;
 }
 

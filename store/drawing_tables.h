@@ -8,7 +8,9 @@
 #include "store/record_store.h"
 
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <unordered_map>
 
 // Kinds of TEntityRecord. Text is never stored as such: a text in a block is stored as its strokes.
 constexpr std::uint8_t KindLine = 1;
@@ -38,6 +40,19 @@ struct TDrawingTables {
     std::int16_t CurrentColour = 7;
     // The name of the block being defined, or of the block an INSERT names.
     TLineText BlockName;
+
+    // Indexes over the stores, so that a look-up costs the same however many names and layers
+    // a drawing has. They give what a walk from index 1 gives: names are stored once, and a
+    // name maps to the first layer and the first block of that name.
+    struct TNameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const {
+            return std::hash<std::string_view>()(name);
+        }
+    };
+    std::unordered_map<std::string, std::int16_t, TNameHash, std::equal_to<>> NameIndexOf;
+    std::unordered_map<std::int16_t, std::int16_t> FirstLayerOf; // by name index
+    std::unordered_map<std::int16_t, std::int16_t> FirstBlockOf; // by name index
 };
 
 // Initialises the four stores (EntityStore 59/50, BlockStore 20/10, LayerStore 4/5, NameStore
