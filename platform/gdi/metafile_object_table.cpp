@@ -4,7 +4,8 @@
 namespace platform::gdi {
 
 std::optional<MetafileObjectTable::Entry> MetafileObjectTable::Find(HGDIOBJ object) {
-    if (object.value == lastObject_ && lastObject_ != 0) return Entry{lastIndex_, false};
+    Recent& recent = recent_[object.value % RecentSlots];
+    if (recent.object == object.value && object.value != 0) return Entry{recent.index, false};
     Entry entry{0, false};
     if (auto it = indices_.find(object.value); it != indices_.end()) {
         entry.index = it->second;
@@ -15,8 +16,7 @@ std::optional<MetafileObjectTable::Entry> MetafileObjectTable::Find(HGDIOBJ obje
         entry.added = true;
         indices_.emplace(object.value, entry.index);
     }
-    lastObject_ = object.value;
-    lastIndex_ = entry.index;
+    recent = {object.value, entry.index};
     return entry;
 }
 
@@ -26,7 +26,8 @@ std::optional<std::uint16_t> MetafileObjectTable::Remove(HGDIOBJ object) {
     std::uint16_t index = it->second;
     indices_.erase(it);
     pool_.Give(index);
-    if (lastObject_ == object.value) lastObject_ = 0;
+    if (Recent& recent = recent_[object.value % RecentSlots]; recent.object == object.value)
+        recent = {};
     return index;
 }
 

@@ -29,8 +29,14 @@ class MetafileObjectTable {
     // The header counts objects in 16 bits.
     IndexPool pool_{std::numeric_limits<std::uint16_t>::max()};
     std::unordered_map<std::uint32_t, std::uint16_t> indices_; // by handle value
-    std::uint32_t lastObject_ = 0; // the same pen is selected again and again
-    std::uint16_t lastIndex_ = 0;
+    // In front of the map: the objects seen last, by the low bits of their handles. A drawing
+    // selects a few pens over and over, a pen a line.
+    struct Recent {
+        std::uint32_t object = 0;
+        std::uint16_t index = 0;
+    };
+    static constexpr std::size_t RecentSlots = 64;
+    Recent recent_[RecentSlots];
 };
 
 } // namespace platform::gdi
