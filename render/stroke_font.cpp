@@ -12,7 +12,11 @@ std::vector<std::string> DefaultFallbackDirectories() {
     std::vector<std::string> dirs;
     std::error_code error;
     std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (!error) dirs.push_back(exe.parent_path().string());
+    if (!error) {
+        dirs.push_back(exe.parent_path().string());
+        // An installed program whose prefix was chosen at install time, not when it was built.
+        dirs.push_back((exe.parent_path().parent_path() / "share" / "lumivex").string());
+    }
 #ifdef LUMIVEX_DATA_DIR
     dirs.push_back(LUMIVEX_DATA_DIR);
 #endif
