@@ -11,6 +11,10 @@ namespace {
 constexpr const char* MetafileExtension = ".WMF";
 constexpr UINT EndBeep = 1000;
 constexpr std::int16_t StartColour = 7;
+// What block insertions may draw in one run: a million records, and sixteen more for every byte
+// of the file. Real drawings stay far below it (an INSERT takes some 80 bytes of a file).
+constexpr std::int64_t InsertBudgetBase = std::int64_t(1) << 20;
+constexpr std::int64_t InsertBudgetPerByte = 16;
 
 // Linux opens a directory for reading too, but a directory is no DXF file to read, and one in the
 // metafile's place is neither a metafile to overwrite nor a name that a metafile can take.
@@ -123,6 +127,7 @@ bool StartRun(TDrawSession& s) {
     LoadFont(s);
     if (IsDirectory(s.Window->FileName) || !s.Open(s.Window->FileName)) return false;
     InitStores(s, s.Window->WindowHandle());
+    s.InsertRecordBudget = InsertBudgetBase + InsertBudgetPerByte * std::int64_t(s.FileSize());
     s.CurrentColour = StartColour;
     s.TextSize = 0.2;
     RECT client;

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <limits>
 #include <unistd.h>
 
@@ -188,6 +189,12 @@ bool TGroupReader::Open(const char* path) {
     EndOfInput = false;
     RawLine = TLineText();
     return true;
+}
+
+std::uint64_t TGroupReader::FileSize() const {
+    struct stat info;
+    if (File < 0 || ::fstat(File, &info) != 0 || !S_ISREG(info.st_mode)) return 0;
+    return std::uint64_t(info.st_size);
 }
 
 void TGroupReader::Close() {

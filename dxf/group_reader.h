@@ -40,6 +40,8 @@ struct TGroupReader {
     // has no file open reads as if it were at the end of its input.
     bool Open(const char* path);
     void Close();
+    // The size of the open file in bytes; 0 for one that has none (a pipe).
+    std::uint64_t FileSize() const;
 
     // Reads the code line and the value line and converts both. At the end of the input, state
     // (the interpreter's state number) is set to -1; it is not touched otherwise.

@@ -146,7 +146,8 @@ void InsertBlock(TRenderState& s, std::int16_t blockIndex, double x, double y, d
     ++s.InsertDepth;
     s.InsertStack[s.InsertDepth - 1] = {x, y, xScale, yScale, rotation};
     if (b.First != 0)
-        for (int i = b.First; i <= b.Last; ++i) {
+        for (int i = b.First; i <= b.Last && s.InsertRecordBudget > 0; ++i) {
+            --s.InsertRecordBudget;
             TEntityRecord e;
             s.EntityStore.Get(std::int16_t(i), &e);
             DrawRecord(s, e);

@@ -18,4 +18,10 @@ struct TRenderState : TDrawingTables, TView, TStrokeFont {
     double DegToRad = std::numbers::pi / 180;
     std::int16_t InsertDepth = 0;
     TInsertFrame InsertStack[InsertStackSize]; // frame k (1 ... InsertDepth) at index k - 1
+    // How many more stored records block insertions may draw in this run. Blocks that insert
+    // each other several times multiply: two inserts a level over twenty levels draw a million
+    // copies, ten a level more than the age of the universe allows. The run sets a budget that
+    // grows with the size of its file, so that its time does too; once it is spent, insertions
+    // draw nothing more.
+    std::int64_t InsertRecordBudget = 0;
 };
