@@ -5,7 +5,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libpng-dev
   qt6-base-dev
-  libwmf-bin xvfb xclip imagemagick
+  libwmf-bin xvfb xclip imagemagick x11-utils
   clang libclang-rt-14-dev
 )
 missing=()
