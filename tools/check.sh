@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: the normal build, then the whole suite
-# again under AddressSanitizer and UndefinedBehaviorSanitizer.
+# again under AddressSanitizer and UndefinedBehaviorSanitizer, then each fuzz target for a short
+# time (LUMIVEX_FUZZ_SECONDS, 60 by default; 0 leaves fuzzing out).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/deps.sh
@@ -12,5 +13,12 @@ ctest --test-dir build --output-on-failure -j "$jobs"
 
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLUMIVEX_SANITIZE=ON
 cmake --build build-asan -j "$jobs"
+# Leaks inside the desktop's own libraries (font configuration, D-Bus) are theirs, not ours.
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  LSAN_OPTIONS=suppressions=$PWD/tests/lsan-suppressions.txt \
   ctest --test-dir build-asan --output-on-failure -j "$jobs"
+
+fuzz_seconds=${LUMIVEX_FUZZ_SECONDS:-60}
+if [ "$fuzz_seconds" != 0 ]; then
+  tools/fuzz.sh "$fuzz_seconds"
+fi

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -39,6 +40,10 @@ inline TFuzzWindow& Window() {
         SetFontFallbackDirectories({});
         char pattern[] = "/tmp/lumivex-fuzz-XXXXXX";
         ScratchFolder() = mkdtemp(pattern);
+        std::atexit([] { // one folder a run, not one left in /tmp by every run
+            std::error_code ignored;
+            std::filesystem::remove_all(ScratchFolder(), ignored);
+        });
         std::filesystem::current_path(ScratchFolder());
         WNDCLASS c;
         c.lpfnWndProc = DefWindowProc;

@@ -6,6 +6,8 @@
 #include "platform/headless/headless.h"
 #include "platform/user/platform_access.h"
 #include "tools/lumivex-convert/png_file.h"
+#include "tools/lumivex-convert/progress_backend.h"
+#include "tools/lumivex-convert/progress_bar.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -19,6 +21,10 @@ constexpr std::string_view OverwriteQuestion = "OverWrite ?";
 constexpr std::string_view InvalidStructure = "Invalid File Structure";
 constexpr std::string_view MemoryOverflow = "Memory Overflow";
 constexpr std::size_t LongestTypedPath = FileDialogPathSize - 1;
+constexpr std::string_view DxfExtension = ".dxf";
+
+// The bar of the run under way; the program may end from inside the run.
+TProgressBar* runProgress = nullptr;
 
 UINT CommandOf(TConvertMode mode) {
     switch (mode) {
@@ -33,6 +39,7 @@ UINT CommandOf(TConvertMode mode) {
 
 // The program ends through ExitProcess(0) after "Memory Overflow".
 UINT ProgramEndStatus(UINT exitCode) {
+    if (runProgress) runProgress->Stop();
     const auto& boxes = headless::MessageBoxes();
     if (!boxes.empty() && boxes.back().text == MemoryOverflow) return ConvertMemoryOverflow;
     return exitCode;
@@ -111,6 +118,12 @@ void QueueWhatThePersonDoes(const TConvertOptions& options, const std::string& p
     headless::QueueClose();
 }
 
+// The file a DXF command reads: the file dialog adds the extension to a name that has none.
+std::string DxfFileRead(const std::string& typed) {
+    std::string name = std::filesystem::path(typed).filename().string();
+    return name.find('.') == std::string::npos ? typed + std::string(DxfExtension) : typed;
+}
+
 // After a command that showed no message: did it get and read its file?
 int StatusOfSilentEnd(const TConvertOptions& options, const TViewerWindow& window) {
     if (!FileDialogTookFile()) {
@@ -144,8 +157,14 @@ int RunConversion(const TConvertOptions& options) {
     platform::user::SetExitFilter(ProgramEndStatus);
     QueueWhatThePersonDoes(options, path);
 
+    TProgressBar progress;
+    TProgressBackend backend(progress);
+    runProgress = &progress;
+    if (options.Mode != TConvertMode::PlayMetafile) progress.Start(DxfFileRead(path));
     TViewerApp application;
     application.Run(SW_SHOWNORMAL);
+    progress.Stop(); // before any line of our own
+    runProgress = nullptr;
     const TViewerWindow& window = *application.ViewerWindow();
     int status = StatusOfMessages();
     if (status == ConvertOk && headless::MessageBoxes().empty())

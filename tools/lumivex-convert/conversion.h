@@ -12,6 +12,6 @@ constexpr int ConvertInvalidStructure = 2;
 constexpr int ConvertNotOverwritten = 3;
 constexpr int ConvertMemoryOverflow = 4;
 
-// Runs the command and saves the PNG; returns the exit status. "Memory Overflow" ends the
-// process from inside with ConvertMemoryOverflow.
+// Runs the command, with a progress bar on a terminal for a large DXF, and saves the PNG; returns
+// the exit status. "Memory Overflow" ends the process from inside with ConvertMemoryOverflow.
 int RunConversion(const TConvertOptions& options);

@@ -37,7 +37,8 @@ Options:
   --version      shows the version
 
 Every message box the program shows is written to standard error as one line,
-"CAPTION: TEXT", or "TEXT" when it has no caption.
+"CAPTION: TEXT", or "TEXT" when it has no caption. While a DXF file of more
+than 4 MB is read, a progress bar is shown there too, when it is a terminal.
 
 Exit status:
   0  the command ended without an error message
