@@ -282,10 +282,14 @@ TEST(HostileInput, DamagedMetafilesPlayUpToTheirDamage) {
     }
 }
 
-// What fuzzing found, kept in tests/fixtures/fuzz/: each must end in a few seconds with a status
-// of a run that read its file, and leave only its metafile and picture behind.
+// What fuzzing found, kept in tests/fixtures/fuzz/: each must end with a status of a run that
+// read its file, leave only its metafile and picture behind, and not write without bound (the
+// block that inserts itself twice once drew a million doors for each of its INSERTs, a 142 MB
+// metafile apiece). The time limit only catches a hang: sanitizer builds on a busy machine are
+// slow, so sizes, not seconds, show the work done.
 TEST(FuzzFindings, EachEndsInTimeAndLeavesNothingBehind) {
-    constexpr auto InTime = seconds(2);
+    constexpr auto InTime = seconds(60);
+    constexpr std::uintmax_t MetafileBound = 64u << 20;
     // Findings not fixed yet, with what goes wrong.
     const std::map<std::string, std::string> known = {};
     std::vector<std::string> skipped;
@@ -306,6 +310,8 @@ TEST(FuzzFindings, EachEndsInTimeAndLeavesNothingBehind) {
         EXPECT_FALSE(run.timedOut);
         EXPECT_TRUE(run.status == 0 || run.status == 2) << run.status << " " << run.err;
         EXPECT_EQ(scratch.Listing(), (Names{"finding.WMF", "finding.dxf", "picture.png"}));
+        std::error_code missing;
+        EXPECT_LT(fs::file_size(scratch.Work() / "finding.WMF", missing), MetafileBound);
     }
     if (!skipped.empty()) {
         std::string all;
