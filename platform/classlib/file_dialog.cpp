@@ -2,6 +2,8 @@
 
 #include "platform/classlib/file_listing.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <filesystem>
 
@@ -96,7 +98,31 @@ void TFileDialog::Accept(const std::string& typed) {
         return;
     }
     if (last.empty()) return; // a directory that is not there
-    ChooseFile(last.find('.') == std::string::npos ? text + classlib::MaskExtension(mask_) : text);
+    ChooseFile(last.find('.') == std::string::npos ? WithMaskExtension(text) : text);
+}
+
+// The name with the mask's extension added. Extensions were written in either case on the old
+// platform, which did not tell them apart, and "DXF ==> MetaFile" writes ".WMF": when only a file
+// whose extension differs in case is there, that is the file the person means.
+std::string TFileDialog::WithMaskExtension(const std::string& name) const {
+    const std::string extension = classlib::MaskExtension(mask_);
+    std::string chosen = name + extension;
+    std::error_code error;
+    if (extension.empty() || fs::exists(chosen, error)) return chosen;
+    const fs::path wanted(chosen);
+    const std::string stem = wanted.filename().string();
+    const std::size_t stemLength = stem.size() - extension.size();
+    fs::path folder = wanted.parent_path().empty() ? fs::path(".") : wanted.parent_path();
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
+        std::string found = entry.path().filename().string();
+        if (found.size() == stem.size() && found.compare(0, stemLength, stem, 0, stemLength) == 0 &&
+            std::equal(extension.begin(), extension.end(),
+                       found.begin() + std::ptrdiff_t(stemLength), [](char a, char b) {
+                           return std::tolower((unsigned char)a) == std::tolower((unsigned char)b);
+                       }))
+            return (wanted.parent_path() / found).string();
+    }
+    return chosen;
 }
 
 bool TFileDialog::EnterDirectory(const std::string& directory) {

@@ -46,6 +46,7 @@ class TFileDialog : public TDialog {
     void Accept(const std::string& text);
     bool EnterDirectory(const std::string& directory);
     void ChooseFile(const std::string& name);
+    std::string WithMaskExtension(const std::string& name) const;
     void ShowDirectory();
     std::string ItemText(int list) const;
     std::string EditText() const;

@@ -107,8 +107,10 @@ TEST_F(FileDialogTest, OkGivesTheFullPathOfTheFileNamed) {
         std::string path;
     };
     const Case cases[] = {
-        {"HOUSE.DXF", In("HOUSE.DXF")},      // the case is kept
-        {"house", In("house.dxf")},          // the mask's extension; need not exist
+        {"HOUSE.DXF", In("HOUSE.DXF")}, // the case is kept
+        {"house", In("house.dxf")},     // the mask's extension; need not exist
+        {"HOUSE", In("HOUSE.DXF")},     // ... and takes the case of a file that is there
+        {"sub/inner", In("sub/inner.dxf")},
         {"sub/../plan.dxf", In("plan.dxf")}, // directories expanded
         {"  plan.dxf ", In("plan.dxf")},     // blanks around it
         {"/elsewhere/Lower.Dxf", "/elsewhere/Lower.Dxf"},
