@@ -61,11 +61,9 @@ void PixelsDrawn(HWND, const Surface&) {}
 
 user::InputEvent NextInput(bool wait) {
     State& s = state();
-    if (s.input.empty()) {
-        user::InputEvent none;
-        none.kind = wait ? user::InputEvent::Kind::End : user::InputEvent::Kind::None;
-        return none;
-    }
+    if (s.input.empty())
+        return user::InputEvent::OfKind(wait ? user::InputEvent::Kind::End
+                                             : user::InputEvent::Kind::None);
     user::InputEvent event = s.input.front();
     s.input.pop_front();
     if (event.kind == user::InputEvent::Kind::Resized) {

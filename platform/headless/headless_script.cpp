@@ -26,11 +26,7 @@ void SetMaximisedClientSize(int width, int height) {
 }
 
 void QueueMenuCommand(HWND window, UINT command) {
-    user::InputEvent event;
-    event.kind = user::InputEvent::Kind::MenuCommand;
-    event.window = window;
-    event.command = command;
-    Queue(event);
+    Queue(user::InputEvent::MenuCommandFor(window, command));
 }
 
 void QueueMenuCommand(UINT command) {
@@ -38,27 +34,15 @@ void QueueMenuCommand(UINT command) {
 }
 
 void QueueClose(HWND window) {
-    user::InputEvent event;
-    event.kind = user::InputEvent::Kind::Close;
-    event.window = window;
-    Queue(event);
+    Queue(user::InputEvent::OfKind(user::InputEvent::Kind::Close, window));
 }
 
 void QueueResize(HWND window, int clientWidth, int clientHeight) {
-    user::InputEvent event;
-    event.kind = user::InputEvent::Kind::Resized;
-    event.window = window;
-    event.size = {clientWidth, clientHeight};
-    event.sizeType = SIZE_RESTORED;
-    Queue(event);
+    Queue(user::InputEvent::ResizedTo(window, {clientWidth, clientHeight}, SIZE_RESTORED));
 }
 
 void QueueUncover(HWND window, RECT area) {
-    user::InputEvent event;
-    event.kind = user::InputEvent::Kind::Uncovered;
-    event.window = window;
-    event.area = area;
-    Queue(event);
+    Queue(user::InputEvent::UncoveredArea(window, area));
 }
 
 void QueueMessageBoxAnswer(int answer) {

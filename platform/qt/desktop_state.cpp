@@ -28,26 +28,15 @@ void QueueInput(const user::InputEvent& event) {
 }
 
 void QueueMenuCommand(HWND window, UINT command) {
-    user::InputEvent event;
-    event.kind = user::InputEvent::Kind::MenuCommand;
-    event.window = window;
-    event.command = command;
-    QueueInput(event);
+    QueueInput(user::InputEvent::MenuCommandFor(window, command));
 }
 
 void QueueClose(HWND window) {
-    user::InputEvent event;
-    event.kind = user::InputEvent::Kind::Close;
-    event.window = window;
-    QueueInput(event);
+    QueueInput(user::InputEvent::OfKind(user::InputEvent::Kind::Close, window));
 }
 
 void QueueUncovered(HWND window, RECT area) {
-    user::InputEvent event;
-    event.kind = user::InputEvent::Kind::Uncovered;
-    event.window = window;
-    event.area = area;
-    QueueInput(event);
+    QueueInput(user::InputEvent::UncoveredArea(window, area));
 }
 
 } // namespace platform::desktop

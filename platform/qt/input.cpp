@@ -19,12 +19,7 @@ std::optional<user::InputEvent> TakeResize() {
             (now.width == window->reported.width && now.height == window->reported.height))
             continue;
         window->reported = now;
-        user::InputEvent event;
-        event.kind = user::InputEvent::Kind::Resized;
-        event.window = window->Handle();
-        event.size = now;
-        event.sizeType = window->SizeType();
-        return event;
+        return user::InputEvent::ResizedTo(window->Handle(), now, window->SizeType());
     }
     return std::nullopt;
 }
@@ -37,12 +32,6 @@ std::optional<user::InputEvent> TakeInput() {
     return event;
 }
 
-user::InputEvent OfKind(user::InputEvent::Kind kind) {
-    user::InputEvent event;
-    event.kind = kind;
-    return event;
-}
-
 } // namespace
 
 user::InputEvent NextInput(bool wait) {
@@ -51,8 +40,9 @@ user::InputEvent NextInput(bool wait) {
     QCoreApplication::processEvents();
     for (;;) {
         if (std::optional<user::InputEvent> event = TakeInput()) return *event;
-        if (!wait) return OfKind(user::InputEvent::Kind::None);
-        if (state().closing || state().windows.empty()) return OfKind(user::InputEvent::Kind::End);
+        if (!wait) return user::InputEvent::OfKind(user::InputEvent::Kind::None);
+        if (state().closing || state().windows.empty())
+            return user::InputEvent::OfKind(user::InputEvent::Kind::End);
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
 }

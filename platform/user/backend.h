@@ -52,6 +52,30 @@ struct InputEvent {
     ClientSize size;
     WPARAM sizeType = 0;
     RECT area;
+
+    // The events as the backends make them.
+    static InputEvent OfKind(Kind kind, HWND window = nullptr) {
+        InputEvent event;
+        event.kind = kind;
+        event.window = window;
+        return event;
+    }
+    static InputEvent MenuCommandFor(HWND window, UINT command) {
+        InputEvent event = OfKind(Kind::MenuCommand, window);
+        event.command = command;
+        return event;
+    }
+    static InputEvent ResizedTo(HWND window, ClientSize size, WPARAM sizeType) {
+        InputEvent event = OfKind(Kind::Resized, window);
+        event.size = size;
+        event.sizeType = sizeType;
+        return event;
+    }
+    static InputEvent UncoveredArea(HWND window, RECT area) {
+        InputEvent event = OfKind(Kind::Uncovered, window);
+        event.area = area;
+        return event;
+    }
 };
 
 struct Backend {
