@@ -233,8 +233,9 @@ std::size_t TGroupReader::Available(std::size_t wanted) {
 // every later read meets it again.
 bool TGroupReader::AtEnd() {
     if (Position == Filled && Available(1) == 0) return true;
-    if (Buffer[Position] == CtrlZ) Exhausted = true;
-    return Exhausted && (Position == Filled || Buffer[Position] == CtrlZ || ReadFailed);
+    if (Buffer[Position] != CtrlZ) return false;
+    Exhausted = true;
+    return true;
 }
 
 // The rest of the line and its end, after its kept characters; a Ctrl-Z is left for the next
