@@ -5,8 +5,8 @@
 #include <charconv>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <limits>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #if defined(__SSE2__)
@@ -232,6 +232,7 @@ std::size_t TGroupReader::Available(std::size_t wanted) {
 // True when nothing but a Ctrl-Z, or nothing at all, is left. A Ctrl-Z is never consumed, so
 // every later read meets it again.
 bool TGroupReader::AtEnd() {
+    if (Position < Filled && Buffer[Position] != CtrlZ) return false; // the usual answer
     if (Position == Filled && Available(1) == 0) return true;
     if (Buffer[Position] != CtrlZ) return false;
     Exhausted = true;
@@ -262,9 +263,6 @@ void TGroupReader::SkipLineEnd() {
 // Reads the next line into RawLine and, without its blanks, into stripped; past the kept
 // characters the rest of the line is only looked through.
 void TGroupReader::ReadRawLine(TLineText& stripped) {
-#if defined(__SSE2__)
-    if (ReadShortLine(stripped)) return;
-#endif
     std::size_t length = 0;
     char* raw = RawLine.Text;
     while (length < std::size_t(MaxLineLength) && Available(1) > 0) {
@@ -286,54 +284,76 @@ void TGroupReader::ReadRawLine(TLineText& stripped) {
 // A line of at most 255 characters whose end lies within the buffer, 16 bytes at a time: where
 // it ends, which of its bytes are blanks, and a copy of it in one pass. False, with nothing
 // consumed, for a line that this cannot take (near the end of the file, or a long one).
-bool TGroupReader::ReadShortLine(TLineText& stripped) {
+[[gnu::always_inline]] inline bool TGroupReader::ReadShortLine(TLineText& stripped) {
     constexpr std::size_t Chunk = 16;
     constexpr std::size_t MaskedBytes = 64; // the blanks of a line's first 64 bytes are tracked
     // A whole kept line, its line end, and the LF after a CR.
     constexpr std::size_t Window = MaxLineLength + 1 + Chunk;
-    if (Available(Window) < Window) return false;
+    if (Filled - Position < Window && Available(Window) < Window) return false;
     const char* start = Buffer.get() + Position;
     const __m128i cr = _mm_set1_epi8(CarriageReturn);
     const __m128i lf = _mm_set1_epi8(LineFeed);
     const __m128i ctrlZ = _mm_set1_epi8(CtrlZ);
     const __m128i blank = _mm_set1_epi8(Blank);
-    std::uint64_t blanks = 0;
-    bool blanksFurther = false;
-    std::size_t length = 0;
-    for (std::size_t at = 0;; at += Chunk) {
-        if (at > std::size_t(MaxLineLength)) return false; // a long line
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(start + at));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(RawLine.Text + at), bytes);
-        const unsigned breaks = unsigned(_mm_movemask_epi8(
+    auto breaksIn = [&](__m128i bytes) {
+        return unsigned(_mm_movemask_epi8(
             _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf)),
                          _mm_cmpeq_epi8(bytes, ctrlZ))));
-        unsigned found = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, blank)));
-        if (breaks) {
-            const unsigned at2 = unsigned(__builtin_ctz(breaks));
-            found &= (1u << at2) - 1;
-            length = at + at2;
-        }
-        if (at < MaskedBytes)
-            blanks |= std::uint64_t(found) << at;
-        else if (found)
-            blanksFurther = true;
-        if (breaks) break;
-    }
-    if (length > std::size_t(MaxLineLength)) return false;
-    RawLine.Length = std::uint8_t(length);
-    // Blanks are rare but for those that right-align a number: leading ones.
-    const unsigned leading = blanks == ~std::uint64_t(0) ? 64 : unsigned(__builtin_ctzll(~blanks));
-    if (!blanksFurther && (leading >= 64 || (blanks >> leading) == 0)) {
-        const std::size_t kept = length - std::min<std::size_t>(leading, length);
-        // From the file's bytes, not from RawLine: a load that straddles the stores just made
-        // there would wait for them.
+    };
+    auto blanksIn = [&](__m128i bytes) {
+        return unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, blank)));
+    };
+    std::size_t length = 0;
+    // Blanks are rare but for those that right-align a number: leading ones. With no other,
+    // the stripped line is a copy from the first kept byte on, taken from the file's bytes, not
+    // from RawLine: a load that straddles the stores just made there would wait for them.
+    auto copyAfterLeading = [&](unsigned leading) {
+        const std::size_t kept = length - leading;
         for (std::size_t at = 0; at < kept; at += Chunk)
             _mm_storeu_si128(
                 reinterpret_cast<__m128i*>(stripped.Text + at),
                 _mm_loadu_si128(reinterpret_cast<const __m128i*>(start + leading + at)));
         stripped.Length = std::uint8_t(kept);
+    };
+    const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(start));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(RawLine.Text), first);
+    if (const unsigned breaks = breaksIn(first)) {
+        // The usual line, ending within its first 16 bytes.
+        length = unsigned(__builtin_ctz(breaks));
+        RawLine.Length = std::uint8_t(length);
+        const unsigned blanks = blanksIn(first) & ((1u << length) - 1);
+        if ((blanks & (blanks + 1)) == 0)
+            copyAfterLeading(unsigned(__builtin_ctz(~blanks)));
+        else
+            RemoveBlanks(RawLine.View(), stripped);
     } else {
-        RemoveBlanks(RawLine.View(), stripped);
+        std::uint64_t blanks = blanksIn(first);
+        bool blanksFurther = false;
+        for (std::size_t at = Chunk;; at += Chunk) {
+            if (at > std::size_t(MaxLineLength)) return false; // a long line
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(start + at));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(RawLine.Text + at), bytes);
+            const unsigned lineBreaks = breaksIn(bytes);
+            unsigned found = blanksIn(bytes);
+            if (lineBreaks) {
+                const unsigned end = unsigned(__builtin_ctz(lineBreaks));
+                found &= (1u << end) - 1;
+                length = at + end;
+            }
+            if (at < MaskedBytes)
+                blanks |= std::uint64_t(found) << at;
+            else if (found)
+                blanksFurther = true;
+            if (lineBreaks) break;
+        }
+        if (length > std::size_t(MaxLineLength)) return false;
+        RawLine.Length = std::uint8_t(length);
+        const unsigned leading =
+            blanks == ~std::uint64_t(0) ? 64 : unsigned(__builtin_ctzll(~blanks));
+        if (!blanksFurther && (leading >= 64 || (blanks >> leading) == 0))
+            copyAfterLeading(unsigned(std::min<std::size_t>(leading, length)));
+        else
+            RemoveBlanks(RawLine.View(), stripped);
     }
     const char ending = start[length];
     Position += length;
@@ -341,14 +361,16 @@ bool TGroupReader::ReadShortLine(TLineText& stripped) {
         Exhausted = true;
         return true;
     }
-    ++Position;
-    if (ending == CarriageReturn && Buffer[Position] == LineFeed) ++Position;
+    Position += 1 + std::size_t(ending == CarriageReturn && start[length + 1] == LineFeed);
     return true;
 }
 #endif
 
-void TGroupReader::ReadDxfLine(std::int16_t& state, TLineText& result) {
-    ReadRawLine(result);
+[[gnu::always_inline]] inline void TGroupReader::ReadLine(std::int16_t& state, TLineText& result) {
+#if defined(__SSE2__)
+    if (!ReadShortLine(result))
+#endif
+        ReadRawLine(result);
     EndOfInput = ReadFailed || AtEnd();
     if (EndOfInput) {
         state = StoppedState;
@@ -356,9 +378,13 @@ void TGroupReader::ReadDxfLine(std::int16_t& state, TLineText& result) {
     }
 }
 
+void TGroupReader::ReadDxfLine(std::int16_t& state, TLineText& result) {
+    ReadLine(state, result);
+}
+
 void TGroupReader::ReadPair(std::int16_t& state) {
-    ReadDxfLine(state, CodeText);
-    ReadDxfLine(state, ValueText);
+    ReadLine(state, CodeText);
+    ReadLine(state, ValueText);
     GroupCode = StrToReal(CodeText.View());
     GroupValue = StrToReal(ValueText.View());
 }

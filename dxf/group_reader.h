@@ -53,6 +53,7 @@ struct TGroupReader {
   private:
     std::size_t Available(std::size_t wanted);
     bool AtEnd();
+    void ReadLine(std::int16_t& state, TLineText& result); // ReadDxfLine, inlined
     void ReadRawLine(TLineText& stripped);
     bool ReadShortLine(TLineText& stripped);
     void SkipLineEnd();
