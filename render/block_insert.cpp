@@ -19,7 +19,7 @@ const TInsertFrame& Frame(const TRenderState& s, int k) {
 void Transform(const TRenderState& s, double& x, double& y) {
     for (int k = s.InsertDepth; k >= 1; --k) {
         const TInsertFrame& f = Frame(s, k);
-        RotateDeg(s, f.Rotation, x * f.XScale, y * f.YScale, x, y);
+        RotateDeg(s, f.Turn, f.Rotation, x * f.XScale, y * f.YScale, x, y);
         x += f.X;
         y += f.Y;
     }
@@ -72,10 +72,11 @@ void DrawNestedArc(TRenderState& s, const TEntityRecord& e) {
     for (std::int64_t n = 0; n <= segments; ++n) {
         double cosT, sinT, u, v;
         ArcVertex(s, k0 + double(n), cosT, sinT);
-        RotateDeg(s, inner.Rotation, cosT * inner.XScale * rx, sinT * inner.YScale * ry, u, v);
+        RotateDeg(s, inner.Turn, inner.Rotation, cosT * inner.XScale * rx, sinT * inner.YScale * ry,
+                  u, v);
         for (int k = s.InsertDepth - 1; k >= 1; --k) {
             const TInsertFrame& g = Frame(s, k);
-            RotateDeg(s, g.Rotation, u * g.XScale, v * g.YScale, u, v);
+            RotateDeg(s, g.Turn, g.Rotation, u * g.XScale, v * g.YScale, u, v);
         }
         std::int16_t X = s.MapX(cx + u);
         std::int16_t Y = s.MapY(cy + v);
@@ -130,10 +131,10 @@ void DrawRecord(TRenderState& s, const TEntityRecord& e) {
 
 } // namespace
 
-void RotateDeg(const TRenderState& s, double angle, double x, double y, double& rx, double& ry) {
-    double phi = angle * s.DegToRad;
-    double c = std::cos(phi);
-    double sn = std::sin(phi);
+void RotateDeg(const TRenderState& s, const TTurn& turn, double angle, double x, double y,
+               double& rx, double& ry) {
+    double c, sn;
+    turn.Of(angle * s.DegToRad, c, sn);
     rx = x * c - y * sn;
     ry = x * sn + y * c;
 }
@@ -144,7 +145,7 @@ void InsertBlock(TRenderState& s, std::int16_t blockIndex, double x, double y, d
     TBlockRecord b;
     s.BlockStore.Get(blockIndex, &b);
     ++s.InsertDepth;
-    s.InsertStack[s.InsertDepth - 1] = {x, y, xScale, yScale, rotation};
+    s.InsertStack[s.InsertDepth - 1] = {x, y, xScale, yScale, rotation, TTurn()};
     if (b.First != 0)
         for (int i = b.First; i <= b.Last && s.InsertRecordBudget > 0; ++i) {
             --s.InsertRecordBudget;

@@ -2,6 +2,8 @@
 // and moved, nested insertions expanded through a stack of transform frames.
 #pragma once
 
+#include "render/turn.h"
+
 #include <cstdint>
 
 struct TRenderState;
@@ -14,12 +16,14 @@ struct TInsertFrame {
     double XScale = 1;
     double YScale = 1;
     double Rotation = 0; // degrees, counter-clockwise
+    TTurn Turn;          // of Rotation
 };
 
 constexpr int InsertStackSize = 20;
 
-// (x, y) turned counter-clockwise by angle degrees.
-void RotateDeg(const TRenderState& state, double angle, double x, double y, double& rx, double& ry);
+// (x, y) turned counter-clockwise by angle degrees; turn keeps the angle's cosine and sine.
+void RotateDeg(const TRenderState& state, const TTurn& turn, double angle, double x, double y,
+               double& rx, double& ry);
 
 // Draws block blockIndex (a BlockStore index) with the given transform inside the transforms of
 // the insertions in progress. An insertion that would need a 21st frame draws nothing.

@@ -1,8 +1,8 @@
 #include "render/output_targets.h"
 
-#include <limits>
-
 #include "store/rounding.h"
+
+#include <limits>
 
 const COLORREF PenPalette[PenCount] = {
     RGB(64, 64, 64),    RGB(255, 0, 0), RGB(255, 255, 0), RGB(0, 255, 0),

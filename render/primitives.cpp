@@ -88,9 +88,8 @@ void ArcPolyline(TRenderState& s, std::int16_t cx, std::int16_t cy, double a0, d
     double k1 = RoundHalfAway(a1 / DegreesPerStep);
     if (!(k0 <= k1)) return;
     std::int64_t segments = k1 - k0 > MaxArcSegments ? MaxArcSegments : std::int64_t(k1 - k0);
-    double phi = rotation * s.DegToRad;
-    double cosPhi = std::cos(phi);
-    double sinPhi = std::sin(phi);
+    double cosPhi, sinPhi;
+    s.ArcTurn.Of(rotation * s.DegToRad, cosPhi, sinPhi);
     for (std::int64_t n = 0; n <= segments; ++n) {
         double cosT, sinT;
         ArcVertex(s, k0 + double(n), cosT, sinT);

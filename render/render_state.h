@@ -24,4 +24,6 @@ struct TRenderState : TDrawingTables, TView, TStrokeFont {
     // grows with the size of its file, so that its time does too; once it is spent, insertions
     // draw nothing more.
     std::int64_t InsertRecordBudget = 0;
+    TTurn ArcTurn;   // of the last arc's rotation
+    TTurn GlyphTurn; // of the last glyph's baseline
 };

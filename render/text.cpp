@@ -92,9 +92,8 @@ double BaselineAngle(double x1, double y1, double x2, double y2, double length) 
 
 void DrawGlyph(TRenderState& s, std::uint8_t code, double ox, double oy, double w, double h,
                double theta, double colour, bool storeStrokes, bool drawStrokes) {
-    double t = theta * s.DegToRad;
-    double cosT = std::cos(t);
-    double sinT = std::sin(t);
+    double cosT, sinT;
+    s.GlyphTurn.Of(theta * s.DegToRad, cosT, sinT);
     auto place = [&](int q, double& x, double& y) {
         double c = (q - 1) % 10 + 1;
         double r = (q - 1) / 10 + 1;
