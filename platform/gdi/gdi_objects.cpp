@@ -30,10 +30,17 @@ struct Table {
 };
 
 // Made on first use and never destroyed, so that objects freed while the program ends (a
-// window's pens, say) still find it.
+// window's pens, say) still find it. A plain pointer, not a static inside the function: every
+// drawing call looks objects up, and a guarded static costs a call each time.
+Table* theTable = nullptr;
+
+[[gnu::noinline]] Table& MakeTable() {
+    theTable = new Table;
+    return *theTable;
+}
+
 Table& table() {
-    static Table* t = new Table;
-    return *t;
+    return theTable ? *theTable : MakeTable();
 }
 
 std::uint32_t Add(ObjectKind kind, std::unique_ptr<GdiObject> object, bool stock = false) {

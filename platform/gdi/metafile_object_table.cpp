@@ -3,21 +3,19 @@
 
 namespace platform::gdi {
 
-std::optional<MetafileObjectTable::Entry> MetafileObjectTable::Find(HGDIOBJ object) {
-    Recent& recent = recent_[object.value % RecentSlots];
-    if (recent.object == object.value && object.value != 0) return Entry{recent.index, false};
-    Entry entry{0, false};
+bool MetafileObjectTable::FindInMap(HGDIOBJ object, Entry& entry) {
+    entry.added = false;
     if (auto it = indices_.find(object.value); it != indices_.end()) {
         entry.index = it->second;
     } else {
         std::optional<std::uint16_t> index = pool_.Take();
-        if (!index) return std::nullopt;
+        if (!index) return false;
         entry.index = *index;
         entry.added = true;
         indices_.emplace(object.value, entry.index);
     }
-    recent = {object.value, entry.index};
-    return entry;
+    recent_[object.value % RecentSlots] = {object.value, entry.index};
+    return true;
 }
 
 std::optional<std::uint16_t> MetafileObjectTable::Remove(HGDIOBJ object) {

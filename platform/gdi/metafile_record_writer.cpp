@@ -11,7 +11,6 @@ namespace {
 
 // Far above the largest record we write (a polygon of 65535 points, 256 KB).
 constexpr std::size_t WriteBufferBytes = 1 << 20;
-constexpr std::uint64_t MaxSizeWords = std::numeric_limits<std::uint32_t>::max();
 
 bool WriteAll(int fd, const std::uint8_t* data, std::size_t bytes, off_t* at = nullptr) {
     while (bytes > 0) {
@@ -30,7 +29,10 @@ bool WriteAll(int fd, const std::uint8_t* data, std::size_t bytes, off_t* at = n
 MetafileRecordWriter::MetafileRecordWriter(int fd)
     : fd_(fd), buffer_(WriteBufferBytes), fill_(wmf::HeaderBytes) {}
 
-std::uint8_t* MetafileRecordWriter::Begin(std::uint16_t function, std::size_t paramBytes) {
+// What Begin leaves out of line: a writer that failed, a record that no metafile can hold, and
+// a buffer to be written out first.
+std::uint8_t* MetafileRecordWriter::BeginAfterChecks(std::uint16_t function,
+                                                     std::size_t paramBytes) {
     if (failed_) return nullptr;
     std::size_t bytes = wmf::RecordHeadBytes + paramBytes;
     std::uint64_t words = bytes / wmf::WordBytes;
@@ -40,13 +42,7 @@ std::uint8_t* MetafileRecordWriter::Begin(std::uint16_t function, std::size_t pa
     }
     if (fill_ + bytes > buffer_.size()) Flush();
     if (failed_) return nullptr;
-    std::uint8_t* p = buffer_.data() + fill_;
-    wmf::Put32(p, std::uint32_t(words));
-    wmf::Put16(p + 4, function);
-    fill_ += bytes;
-    sizeWords_ += words;
-    header_.maxRecordWords = std::max(header_.maxRecordWords, std::uint32_t(words));
-    return p + wmf::RecordHeadBytes;
+    return Append(function, bytes);
 }
 
 void MetafileRecordWriter::Flush() {

@@ -16,7 +16,14 @@ class MetafileRecordWriter {
 
     // Appends the head of a record with paramBytes (even) bytes of parameters and returns where
     // the caller writes them, or null once the writer has failed.
-    std::uint8_t* Begin(std::uint16_t function, std::size_t paramBytes);
+    std::uint8_t* Begin(std::uint16_t function, std::size_t paramBytes) {
+        // Inline for the usual record, a few bytes that fit the buffer: one a drawing call.
+        const std::size_t bytes = wmf::RecordHeadBytes + paramBytes;
+        const std::uint64_t words = bytes / wmf::WordBytes;
+        if (failed_ || fill_ + bytes > buffer_.size() || sizeWords_ + words > MaxSizeWords)
+            return BeginAfterChecks(function, paramBytes);
+        return Append(function, bytes);
+    }
     // Appends EOF, writes out what is buffered, then the header, and flushes the file to disk.
     // False when any write failed on the way.
     bool Finish(std::uint16_t objects);
@@ -27,6 +34,19 @@ class MetafileRecordWriter {
     const wmf::Header& header() const { return header_; }
 
   private:
+    static constexpr std::uint64_t MaxSizeWords = 0xFFFFFFFF; // the header counts in 32 bits
+
+    std::uint8_t* BeginAfterChecks(std::uint16_t function, std::size_t paramBytes);
+    std::uint8_t* Append(std::uint16_t function, std::size_t bytes) {
+        std::uint8_t* p = buffer_.data() + fill_;
+        const auto words = std::uint32_t(bytes / wmf::WordBytes);
+        wmf::Put32(p, words);
+        wmf::Put16(p + 4, function);
+        fill_ += bytes;
+        sizeWords_ += words;
+        if (words > header_.maxRecordWords) header_.maxRecordWords = words;
+        return p + wmf::RecordHeadBytes;
+    }
     void Flush();
 
     int fd_;

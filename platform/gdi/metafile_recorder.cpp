@@ -67,13 +67,13 @@ bool FileRecording::Create(HGDIOBJ object) {
 
 void FileRecording::SelectObject(HGDIOBJ object, ObjectKind kind) {
     if (kind != ObjectKind::Pen && kind != ObjectKind::Brush) return;
-    std::optional<MetafileObjectTable::Entry> entry = objects_.Find(object);
-    if (!entry) {
+    MetafileObjectTable::Entry entry;
+    if (!objects_.Find(object, entry)) {
         writer_.Fail(); // a full table would leave the drawing with the wrong pens
         return;
     }
-    if (entry->added) Create(object);
-    Index(wmf::META_SELECTOBJECT, entry->index);
+    if (entry.added) Create(object);
+    Index(wmf::META_SELECTOBJECT, entry.index);
 }
 
 void FileRecording::Polygon(const POINT* points, int count) {

@@ -47,7 +47,9 @@ std::unique_ptr<ReplacingFile> ReplacingFile::Create(const char* finalPath) {
     int dirFd = ::open(dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (dirFd < 0) return nullptr;
     for (int attempt = 0; attempt < CreateAttempts; ++attempt) {
-        std::string temp = "." + name.substr(0, NameKeptInTemp) + "." + RandomSuffix() + ".tmp";
+        // Appended piece by piece: "." + std::string trips a false overlap warning of GCC 12.
+        std::string temp = ".";
+        temp.append(name, 0, NameKeptInTemp).append(".").append(RandomSuffix()).append(".tmp");
         int fd = ::openat(dirFd, temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, NewFileMode);
         if (fd >= 0)
             return std::unique_ptr<ReplacingFile>(new ReplacingFile(dirFd, fd, temp, name));

@@ -27,7 +27,7 @@ void Copy(Surface& dest, int x, int y, int width, int height, const Surface& sou
 
 // Copies the source rectangle onto the destination rectangle, nearest pixel when the sizes
 // differ (a negative size mirrors); equal sizes give exactly Copy.
-void Stretch(Surface& dest, int x, int y, int width, int height, const Surface& source,
-             int sourceX, int sourceY, int sourceWidth, int sourceHeight);
+void Stretch(Surface& dest, int x, int y, int width, int height, const Surface& source, int sourceX,
+             int sourceY, int sourceWidth, int sourceHeight);
 
 } // namespace platform::raster

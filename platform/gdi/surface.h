@@ -1,10 +1,10 @@
 // A pixel surface: what a window shows, what a bitmap holds.
 #pragma once
 
+#include "platform/win_types.h"
+
 #include <cstdint>
 #include <vector>
-
-#include "platform/win_types.h"
 
 namespace platform {
 
