@@ -34,10 +34,13 @@ struct TVertexTable {
     }
 };
 
+// Made before main, not on first use: a static inside ArcVertex would be checked every vertex.
+const TVertexTable VertexTable;
+
 } // namespace
 
 void ArcVertex(const TRenderState& s, double k, double& cosT, double& sinT) {
-    static const TVertexTable table;
+    const TVertexTable& table = VertexTable;
     double i = k - FirstTabledVertex;
     if (s.ArcStep == TabledStep && i >= 0 && i < TabledVertices) {
         cosT = table.cosines[int(i)];

@@ -46,8 +46,12 @@ struct TDrawingTables {
     // name maps to the first layer and the first block of that name.
     struct TNameHash {
         using is_transparent = void;
+        // FNV-1a: names are short, and every entity's layer is looked up by its name.
         std::size_t operator()(std::string_view name) const {
-            return std::hash<std::string_view>()(name);
+            std::uint64_t h = 0xcbf29ce484222325;
+            for (const char c : name)
+                h = (h ^ std::uint8_t(c)) * 0x100000001b3;
+            return std::size_t(h);
         }
     };
     std::unordered_map<std::string, std::int16_t, TNameHash, std::equal_to<>> NameIndexOf;
