@@ -104,7 +104,7 @@ void PolylineVertices(S& s) {
 }
 
 void StartText(S& s) {
-    s.TextString = TLineText();
+    s.TextString.Clear();
     s.TextX = s.TextY = s.AlignX = s.AlignY = UnsetText;
     s.TextHeight = s.TextSize;
     s.TextRotation = 0;
@@ -130,7 +130,7 @@ void StartInsert(S& s) {
     s.XScale = s.YScale = 1;
     s.InsertRotation = 0;
     StartAnyEntity(s);
-    s.BlockName = TLineText();
+    s.BlockName.Clear();
     s.State = StateInsert;
 }
 

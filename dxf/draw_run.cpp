@@ -141,7 +141,7 @@ bool StartRun(TDrawSession& s) {
     s.WorldRight = 100;
     s.WorldBottom = 100;
     s.State = StateBetweenSections;
-    s.RawLine = TLineText();
+    s.RawLine.Clear();
     s.Storing = true;
     s.PairInHand = false;
     s.PolylineFlags = 0;

@@ -43,7 +43,7 @@ inline bool AllSet(const TDrawSession& s, std::initializer_list<double TDrawSess
 // Every recognised keyword starts its entity in the current colour, on no layer.
 inline void StartAnyEntity(TDrawSession& s) {
     s.EntityColour = s.CurrentColour;
-    s.LayerName = TLineText();
+    s.LayerName.Clear();
 }
 
 // Inside a block definition that is being stored, coordinates become relative to its base point.

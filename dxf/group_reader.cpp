@@ -187,7 +187,7 @@ bool TGroupReader::Open(const char* path) {
     Exhausted = false;
     ReadFailed = false;
     EndOfInput = false;
-    RawLine = TLineText();
+    RawLine.Clear();
     return true;
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 constexpr int MaxLineLength = 255;
@@ -14,6 +15,17 @@ constexpr int LineSlack = 16;
 struct TLineText {
     char Text[MaxLineLength + LineSlack] = {};
     std::uint8_t Length = 0;
+
+    TLineText() = default;
+    TLineText(const TLineText&) = default;
+    // Copies the characters in use only, which are few for most lines, not the whole buffer:
+    // names and texts are copied for every entity. What lies past Length is never read.
+    TLineText& operator=(const TLineText& other) {
+        if (this != &other) std::memcpy(Text, other.Text, other.Length);
+        Length = other.Length;
+        return *this;
+    }
+    void Clear() { Length = 0; }
 
     std::string_view View() const { return {Text, Length}; }
     bool Empty() const { return Length == 0; }
