@@ -40,11 +40,10 @@ const TVertexTable VertexTable;
 } // namespace
 
 void ArcVertex(const TRenderState& s, double k, double& cosT, double& sinT) {
-    const TVertexTable& table = VertexTable;
     double i = k - FirstTabledVertex;
     if (s.ArcStep == TabledStep && i >= 0 && i < TabledVertices) {
-        cosT = table.cosines[int(i)];
-        sinT = table.sines[int(i)];
+        cosT = VertexTable.cosines[int(i)];
+        sinT = VertexTable.sines[int(i)];
         return;
     }
     double t = k * s.ArcStep;

@@ -1,9 +1,7 @@
 // Buffered record writing: one system call per megabyte, not one per record.
 #include "platform/gdi/metafile_record_writer.h"
 
-#include <algorithm>
 #include <cerrno>
-#include <limits>
 #include <unistd.h>
 
 namespace platform::gdi {

@@ -94,13 +94,7 @@ inline ProgramResult RunProgram(const QString& program, const QStringList& argum
 
 class DesktopApp : public ::testing::Test {
   protected:
-    static bool Started() {
-        static int argc = 1;
-        static char name[] = "test_desktop_app";
-        static char* argv[] = {name, nullptr};
-        static bool started = platform::desktop::StartDesktop(argc, argv);
-        return started;
-    }
+    static bool Started() { return desktop_test::DesktopStarted("test_desktop_app"); }
 
     void SetUp() override {
         if (!Started()) GTEST_SKIP() << "no display could be opened";

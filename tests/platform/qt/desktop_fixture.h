@@ -6,6 +6,7 @@
 #include "platform/user/platform_access.h"
 #include "platform/user/resources.h"
 #include "platform/user/user.h"
+#include "tests/support/recording_proc.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include <QMainWindow>
 #include <QTimer>
 #include <QWindow>
+#include <string>
 #include <vector>
 
 namespace desktop_test {
@@ -27,33 +29,20 @@ constexpr COLORREF IconColour = RGB(0, 128, 255);
 constexpr COLORREF ClassBrushColour = RGB(128, 128, 128); // the grey stock brush
 constexpr int WaitMilliseconds = 5000; // for what Qt does asynchronously; normally a few ms
 
-struct Received {
-    HWND window;
-    UINT message = 0;
-    WPARAM wParam = 0;
-    LPARAM lParam = 0;
-};
+using recording_proc::handler;
+using recording_proc::Handler;
+using recording_proc::received;
+using recording_proc::Received;
+using recording_proc::RecordingProc;
 
-inline std::vector<Received>& received() {
-    static std::vector<Received> r;
-    return r;
-}
-
-// Answers a message instead of the default; nullopt leaves it to DefWindowProc.
-using Handler = std::function<std::optional<LRESULT>(HWND, UINT, WPARAM, LPARAM)>;
-inline Handler& handler() {
-    static Handler h;
-    return h;
-}
-
-// Like a main window: WM_DESTROY ends the message loop.
-inline LRESULT RecordingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    received().push_back({window, message, wParam, lParam});
-    if (handler())
-        if (std::optional<LRESULT> answer = handler()(window, message, wParam, lParam))
-            return *answer;
-    if (message == WM_DESTROY) PostQuitMessage(0);
-    return DefWindowProc(window, message, wParam, lParam);
+// Starts the desktop once for the test program, named name; false when no display could be
+// opened.
+inline bool DesktopStarted(const char* name) {
+    static int argc = 1;
+    static std::string program = name; // Qt keeps argv for the life of the application
+    static char* argv[] = {program.data(), nullptr};
+    static bool started = platform::desktop::StartDesktop(argc, argv);
+    return started;
 }
 
 inline void RegisterTestResources() {
@@ -117,13 +106,7 @@ void WhenModal(std::function<void(T*)> action) {
 
 class DesktopTest : public ::testing::Test {
   protected:
-    static bool Started() {
-        static int argc = 1;
-        static char name[] = "test_qt";
-        static char* argv[] = {name, nullptr};
-        static bool started = platform::desktop::StartDesktop(argc, argv);
-        return started;
-    }
+    static bool Started() { return DesktopStarted("test_qt"); }
 
     void SetUp() override {
         if (!Started()) GTEST_SKIP() << "no display could be opened";

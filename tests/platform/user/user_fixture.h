@@ -6,6 +6,7 @@
 #include "platform/user/platform_access.h"
 #include "platform/user/resources.h"
 #include "platform/user/user.h"
+#include "tests/support/recording_proc.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -15,35 +16,11 @@
 
 namespace user_test {
 
-struct Received {
-    HWND window;
-    UINT message = 0;
-    WPARAM wParam = 0;
-    LPARAM lParam = 0;
-};
-
-// Answers a message instead of the default; nullopt leaves it to DefWindowProc.
-using Handler = std::function<std::optional<LRESULT>(HWND, UINT, WPARAM, LPARAM)>;
-
-inline std::vector<Received>& received() {
-    static std::vector<Received> r;
-    return r;
-}
-
-inline Handler& handler() {
-    static Handler h;
-    return h;
-}
-
-// Like a main window: WM_DESTROY ends the message loop.
-inline LRESULT RecordingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    received().push_back({window, message, wParam, lParam});
-    if (handler())
-        if (std::optional<LRESULT> answer = handler()(window, message, wParam, lParam))
-            return *answer;
-    if (message == WM_DESTROY) PostQuitMessage(0);
-    return DefWindowProc(window, message, wParam, lParam);
-}
+using recording_proc::handler;
+using recording_proc::Handler;
+using recording_proc::received;
+using recording_proc::Received;
+using recording_proc::RecordingProc;
 
 constexpr const char* RedrawClass = "TestRedrawWindow"; // CS_HREDRAW | CS_VREDRAW, a menu
 constexpr const char* PlainClass = "TestPlainWindow";   // no class style, no menu
