@@ -6,6 +6,7 @@
 #include "platform/win16.h"
 #include "render/output_targets.h"
 #include "render/stroke_font.h"
+#include "tests/support/run_harness.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -17,12 +18,7 @@
 
 namespace fuzz {
 
-class TFuzzWindow : public TDrawingWindow {
-  public:
-    explicit TFuzzWindow(HWND hwnd) : Hwnd(hwnd) {}
-    HWND WindowHandle() const override { return Hwnd; }
-    HWND Hwnd;
-};
+using TFuzzWindow = run_test::TTestWindow;
 
 // A small client area keeps each run cheap; what the fuzzer looks for does not need pixels.
 constexpr int ClientWidth = 320;
