@@ -1,11 +1,5 @@
 #include "app/viewer_window.h"
 
-namespace {
-
-constexpr UINT EndBeep = 1000;
-
-} // namespace
-
 void TViewerWindow::PlayMetafile() {
     HWND hwnd = Handle();
     ShowWindow(hwnd, SW_SHOWMAXIMIZED);

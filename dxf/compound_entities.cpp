@@ -2,145 +2,132 @@
 // groups, or that know they are complete only at the next group 0.
 #include "dxf/entity_fields.h"
 #include "dxf/interpreter_states.h"
-#include "render/block_insert.h"
-#include "render/primitives.h"
 #include "render/text.h"
 
 namespace {
 
-using S = TDrawSession;
+using E = TEntityFields;
 
 constexpr std::int16_t ClosedPolylineBit = 1;
 
-constexpr TGroupField VertexGroups[] = {{10, &S::X2}, {20, &S::Y2}, {62, &S::EntityColour}};
+constexpr TGroupField VertexGroups[] = {{10, &E::X2}, {20, &E::Y2}, {62, &E::Colour}};
 constexpr TGroupField TextGroups[] = {
-    {10, &S::TextX},        {20, &S::TextY},      {11, &S::AlignX},       {21, &S::AlignY},
-    {62, &S::EntityColour}, {40, &S::TextHeight}, {50, &S::TextRotation}, {72, &S::TextJustify}};
-constexpr TGroupField InsertGroups[] = {{10, &S::X1},
-                                        {20, &S::Y1},
-                                        {41, &S::XScale},
-                                        {42, &S::YScale},
-                                        {50, &S::InsertRotation},
-                                        {62, &S::EntityColour}};
-constexpr double TextStringCode = 1;
-constexpr double BlockNameCode = 2;
+    {10, &E::TextX},  {20, &E::TextY},      {11, &E::AlignX},       {21, &E::AlignY},
+    {62, &E::Colour}, {40, &E::TextHeight}, {50, &E::TextRotation}, {72, &E::TextJustify}};
+constexpr TGroupField InsertGroups[] = {
+    {10, &E::X1},    {20, &E::Y1}, {41, &E::XScale}, {42, &E::YScale}, {50, &E::InsertRotation},
+    {62, &E::Colour}};
 
-// One segment of a polyline, stored inside a block definition and drawn outside one.
-void PolylineSegment(S& s, double x1, double y1, double x2, double y2) {
-    if (s.Storing) StoreLine(s, x1, y1, x2, y2, s.EntityColour);
-    if (!s.InBlock) DrawLine(s, x1, y1, x2, y2, s.EntityColour);
-}
-
-void CompleteVertex(S& s) {
-    MakeRelative(s, {&S::X2}, {&S::Y2});
-    // The resolved colour stays in EntityColour for the vertices after this one.
+void CompleteVertex(TDrawSession& s) {
+    E& e = s.Run.Entity;
+    MakeRelative(s, {&E::X2}, {&E::Y2});
+    // The resolved colour stays in the entity's colour for the vertices after this one.
     bool shown = ResolveEntityColour(s);
-    if (IsSet(s.X1) && IsSet(s.Y1) && shown) PolylineSegment(s, s.X1, s.Y1, s.X2, s.Y2);
-    if (!IsSet(s.FirstX)) {
-        s.FirstX = s.X2;
-        s.FirstY = s.Y2;
+    if (IsSet(e.X1) && IsSet(e.Y1) && shown) s.Out->Line({e.X1, e.Y1}, {e.X2, e.Y2}, e.Colour);
+    if (!IsSet(e.FirstX)) {
+        e.FirstX = e.X2;
+        e.FirstY = e.Y2;
     }
-    s.X1 = s.X2;
-    s.Y1 = s.Y2;
-    s.X2 = Unset;
-    s.Y2 = Unset;
+    e.X1 = e.X2;
+    e.Y1 = e.Y2;
+    e.X2 = Unset;
+    e.Y2 = Unset;
 }
 
-void EndPolyline(S& s) {
-    bool closed = (s.PolylineFlags & ClosedPolylineBit) != 0;
-    if (closed && AllSet(s, {&S::FirstX, &S::FirstY, &S::X1, &S::Y1}) && s.EntityColour > -1)
-        PolylineSegment(s, s.FirstX, s.FirstY, s.X1, s.Y1);
-    s.State = StateEntity;
+void EndPolyline(TDrawSession& s) {
+    const E& e = s.Run.Entity;
+    bool closed = (e.PolylineFlags & ClosedPolylineBit) != 0;
+    if (closed && AllSet(e, {&E::FirstX, &E::FirstY, &E::X1, &E::Y1}) && e.Colour > -1)
+        s.Out->Line({e.FirstX, e.FirstY}, {e.X1, e.Y1}, e.Colour);
+    s.Run.State = StateEntity;
 }
 
-void FinishText(S& s) {
-    if (s.InBlock && s.Storing) {
-        s.TextX -= s.BaseX;
-        s.TextY -= s.BaseY;
-        if (s.AlignX != UnsetText) {
-            s.AlignX -= s.BaseX;
-            s.AlignY -= s.BaseY;
-        }
+void FinishText(TDrawSession& s) {
+    E& e = s.Run.Entity;
+    e.TextX -= s.OriginX;
+    e.TextY -= s.OriginY;
+    if (e.AlignX != UnsetText) {
+        e.AlignX -= s.OriginX;
+        e.AlignY -= s.OriginY;
     }
     if (ResolveEntityColour(s))
-        DrawTextEntity(s, s.TextX, s.TextY, s.AlignX, s.AlignY, s.TextJustify, s.TextHeight,
-                       s.TextRotation, s.EntityColour, s.TextString.View(), s.Storing, !s.InBlock);
+        DrawTextEntity(*s.Out, s.Font, e.TextX, e.TextY, e.AlignX, e.AlignY, e.TextJustify,
+                       e.TextHeight, e.TextRotation, e.Colour, e.TextString.View());
 }
 
-void FinishInsert(S& s) {
-    MakeRelative(s, {&S::X1}, {&S::Y1});
-    if (!ResolveEntityColour(s)) return;
-    if (s.Storing)
-        StoreInsert(s, s.BlockName.View(), s.X1, s.Y1, s.XScale, s.YScale, s.InsertRotation,
-                    s.EntityColour);
-    std::int16_t block;
-    if (!s.InBlock && FindBlock(s, s.BlockName.View(), block))
-        InsertBlock(s, block, s.X1, s.Y1, s.XScale, s.YScale, s.InsertRotation);
+void FinishInsert(TDrawSession& s) {
+    E& e = s.Run.Entity;
+    MakeRelative(s, {&E::X1}, {&E::Y1});
+    if (ResolveEntityColour(s))
+        s.Out->Insert(s.Run.Block.Name.View(), {e.X1, e.Y1, e.XScale, e.YScale, e.InsertRotation},
+                      e.Colour);
 }
 
 } // namespace
 
 // The header's groups are read in state 40, which takes its group 70 as the flags and ignores the
 // rest: a polyline takes its layer and colour from its vertices.
-void StartPolyline(S& s) {
-    for (double S::*f : {&S::FirstX, &S::FirstY, &S::X1, &S::Y1, &S::X2, &S::Y2})
-        s.*f = Unset;
-    s.PolylineFlags = 0;
+void StartPolyline(TDrawSession& s) {
+    for (double E::*f : {&E::FirstX, &E::FirstY, &E::X1, &E::Y1, &E::X2, &E::Y2})
+        s.Run.Entity.*f = Unset;
+    s.Run.Entity.PolylineFlags = 0;
     StartAnyEntity(s);
 }
 
 // The vertex fields are not reset: the vertices of one polyline follow on from each other.
-void StartVertex(S& s) {
+void StartVertex(TDrawSession& s) {
     StartAnyEntity(s);
-    s.State = StatePolyline;
+    s.Run.State = StatePolyline;
 }
 
 // Later vertices are read here too: their VERTEX keywords are ignored, their groups 8 and 62
 // replace those of the vertex before.
-void PolylineVertices(S& s) {
+void PolylineVertices(TDrawSession& s) {
     Collect(s, VertexGroups);
-    if (IsSet(s.X2) && IsSet(s.Y2)) CompleteVertex(s);
-    if (IsGroup(s, KeywordCode, "SEQEND")) EndPolyline(s);
+    if (IsSet(s.Run.Entity.X2) && IsSet(s.Run.Entity.Y2)) CompleteVertex(s);
+    if (IsGroup(s, group::Keyword, "SEQEND")) EndPolyline(s);
 }
 
-void StartText(S& s) {
-    s.TextString.Clear();
-    s.TextX = s.TextY = s.AlignX = s.AlignY = UnsetText;
-    s.TextHeight = s.TextSize;
-    s.TextRotation = 0;
-    s.TextJustify = 0;
+void StartText(TDrawSession& s) {
+    E& e = s.Run.Entity;
+    e.TextString.Clear();
+    e.TextX = e.TextY = e.AlignX = e.AlignY = UnsetText;
+    e.TextHeight = s.Run.TextSize;
+    e.TextRotation = 0;
+    e.TextJustify = 0;
     StartAnyEntity(s);
-    s.State = StateText;
+    s.Run.State = StateText;
 }
 
-void TextEntity(S& s) {
-    if (s.GroupCode == KeywordCode) {
+void TextEntity(TDrawSession& s) {
+    if (s.Reader.GroupCode == group::Keyword) {
         FinishText(s);
-        s.PairInHand = true;
-        s.State = StateEntity;
-    } else if (s.GroupCode == TextStringCode) {
-        s.TextString = s.RawLine;
+        s.Run.PairInHand = true;
+        s.Run.State = StateEntity;
+    } else if (s.Reader.GroupCode == group::Text) {
+        s.Run.Entity.TextString = s.Reader.RawLine;
     } else {
         Collect(s, TextGroups);
     }
 }
 
-void StartInsert(S& s) {
-    s.X1 = s.Y1 = Unset;
-    s.XScale = s.YScale = 1;
-    s.InsertRotation = 0;
+void StartInsert(TDrawSession& s) {
+    E& e = s.Run.Entity;
+    e.X1 = e.Y1 = Unset;
+    e.XScale = e.YScale = 1;
+    e.InsertRotation = 0;
     StartAnyEntity(s);
-    s.BlockName.Clear();
-    s.State = StateInsert;
+    s.Run.Block.Name.Clear();
+    s.Run.State = StateInsert;
 }
 
-void InsertEntity(S& s) {
-    if (s.GroupCode == KeywordCode) {
+void InsertEntity(TDrawSession& s) {
+    if (s.Reader.GroupCode == group::Keyword) {
         FinishInsert(s);
-        s.PairInHand = true;
-        s.State = StateEntity;
-    } else if (s.GroupCode == BlockNameCode) {
-        s.BlockName = s.RawLine;
+        s.Run.PairInHand = true;
+        s.Run.State = StateEntity;
+    } else if (s.Reader.GroupCode == group::Name) {
+        s.Run.Block.Name = s.Reader.RawLine;
     } else {
         Collect(s, InsertGroups);
     }

@@ -1,7 +1,7 @@
 #include "dxf/interpreter_states.h"
 
 void DispatchPair(TDrawSession& s) {
-    switch (s.State) {
+    switch (s.Run.State) {
     case StateBetweenSections:
         BetweenSections(s);
         break;
@@ -12,10 +12,10 @@ void DispatchPair(TDrawSession& s) {
         HeaderSection(s);
         break;
     case StateExtMax:
-        HeaderExtent(s, s.WorldRight, s.WorldTop);
+        HeaderExtent(s, s.View.WorldRight, s.View.WorldTop);
         break;
     case StateExtMin:
-        HeaderExtent(s, s.WorldLeft, s.WorldBottom);
+        HeaderExtent(s, s.View.WorldLeft, s.View.WorldBottom);
         break;
     case StateTextSize:
         HeaderTextSize(s);

@@ -1,5 +1,6 @@
 // The run driver and the interpreter loop.
 #include "dxf/draw_session.h"
+#include "dxf/group_codes.h"
 
 #include <cstdio>
 #include <cstring>
@@ -9,8 +10,6 @@
 namespace {
 
 constexpr const char* MetafileExtension = ".WMF";
-constexpr UINT EndBeep = 1000;
-constexpr std::int16_t StartColour = 7;
 // What block insertions may draw in one run: a million records, and sixteen more for every byte
 // of the file. Real drawings stay far below it (an INSERT takes some 80 bytes of a file).
 constexpr std::int64_t InsertBudgetBase = std::int64_t(1) << 20;
@@ -100,59 +99,82 @@ void DrawDxfFile(TDrawingWindow& w, bool toMetafile) {
     ReleaseDC(hwnd, w.WindowDC);
 }
 
-TRunEnd InterpretDxf(TDrawingWindow& window, bool toMetafile) {
-    // The run state holds the font table and four stores: too big for the stack of a deep run.
-    auto session = std::make_unique<TDrawSession>();
-    TDrawSession& s = *session;
-    s.Window = &window;
-    s.ToMetafile = toMetafile;
-    if (!StartRun(s)) return TRunEnd::CannotOpen;
+TDrawSession::TDrawSession(TDrawingWindow& window, bool toMetafile)
+    : Window(&window), Drawn(std::in_place, window, toMetafile, View, Blocks), Shown(*Drawn),
+      Recorded(Tables, Run.Block, &window, toMetafile), Discarded(&window, toMetafile) {}
+
+TDrawSession::TDrawSession()
+    : Shown(Measured), Recorded(Tables, Run.Block, nullptr, false), Discarded(nullptr, false) {}
+
+void PickOutput(TDrawSession& s) {
+    const bool open = s.Run.Block.Open;
+    if (s.Run.Storing)
+        s.Out = open ? static_cast<TEntityOutput*>(&s.Recorded) : &s.RecordedAndShown;
+    else
+        s.Out = open ? static_cast<TEntityOutput*>(&s.Discarded) : &s.Shown;
+    const bool relative = open && s.Run.Storing;
+    s.OriginX = relative ? s.Run.Block.BaseX : 0;
+    s.OriginY = relative ? s.Run.Block.BaseY : 0;
+}
+
+namespace {
+
+// Reads the pairs and dispatches them until the input ends; reports an invalid group code to
+// owner when it is not null.
+void ReadPairs(TDrawSession& s, HWND owner, bool report) {
     do {
-        if (!s.PairInHand) s.ReadPair(s.State);
-        s.PairInHand = false;
-        if (s.GroupCode == -1) {
-            MessageBox(window.WindowHandle(), "Invalid File Structure", "ERROR", MB_ICONHAND);
-            s.State = StateStopped;
-            s.EndOfInput = true;
+        if (!s.Run.PairInHand) s.Reader.ReadPair(s.Run.State);
+        s.Run.PairInHand = false;
+        if (s.Reader.GroupCode == group::NotANumber) {
+            if (report) MessageBox(owner, "Invalid File Structure", "ERROR", MB_ICONHAND);
+            s.Run.State = StateStopped;
+            s.Reader.EndOfInput = true;
         }
         DispatchPair(s);
         // A header coordinate reads the pair after it itself; when that read meets the end of
         // the file on a code line, the pair it passes on is still to be reported.
-    } while (!s.EndOfInput || s.PairInHand);
+    } while (!s.Reader.EndOfInput || s.Run.PairInHand);
+}
+
+} // namespace
+
+TRunEnd InterpretDxf(TDrawingWindow& window, bool toMetafile) {
+    // The run state holds the font table and four stores: too big for the stack of a deep run.
+    auto session = std::make_unique<TDrawSession>(window, toMetafile);
+    TDrawSession& s = *session;
+    if (!StartRun(s, window.FileName, window.WindowHandle())) return TRunEnd::CannotOpen;
+    RECT client;
+    GetClientRect(window.WindowHandle(), &client);
+    s.View.ClientWidth = std::int16_t(client.right - client.left);
+    s.View.ClientHeight = std::int16_t(client.bottom - client.top);
+    s.View.ClientLeft = std::int16_t(client.left);
+    s.View.ClientTop = std::int16_t(client.top);
+    ReadPairs(s, window.WindowHandle(), true);
     EndRun(s);
     return TRunEnd::Read;
 }
 
-bool StartRun(TDrawSession& s) {
-    LoadFont(s);
-    if (IsDirectory(s.Window->FileName) || !s.Open(s.Window->FileName)) return false;
-    InitStores(s, s.Window->WindowHandle());
-    s.InsertRecordBudget = InsertBudgetBase + InsertBudgetPerByte * std::int64_t(s.FileSize());
-    s.CurrentColour = StartColour;
-    s.TextSize = 0.2;
-    RECT client;
-    GetClientRect(s.Window->WindowHandle(), &client);
-    s.ClientWidth = std::int16_t(client.right - client.left);
-    s.ClientHeight = std::int16_t(client.bottom - client.top);
-    s.ClientLeft = std::int16_t(client.left);
-    s.ClientTop = std::int16_t(client.top);
-    s.WorldLeft = 0;
-    s.WorldTop = 0;
-    s.WorldRight = 100;
-    s.WorldBottom = 100;
-    s.State = StateBetweenSections;
-    s.RawLine.Clear();
-    s.Storing = true;
-    s.PairInHand = false;
-    s.PolylineFlags = 0;
-    s.InBlock = false;
-    s.InsertDepth = 0;
-    s.BaseX = 0;
-    s.BaseY = 0;
+bool MeasureDxf(const char* path, TWorldBox& box) {
+    auto session = std::make_unique<TDrawSession>();
+    TDrawSession& s = *session;
+    if (!StartRun(s, path, nullptr)) return false;
+    ReadPairs(s, nullptr, false);
+    box = s.Measured.Box;
+    EndRun(s);
+    return true;
+}
+
+bool StartRun(TDrawSession& s, const char* path, HWND owner) {
+    LoadFont(s.Font);
+    if (IsDirectory(path) || !s.Reader.Open(path)) return false;
+    InitStores(s.Tables, owner);
+    s.Blocks.RecordBudget =
+        InsertBudgetBase + InsertBudgetPerByte * std::int64_t(s.Reader.FileSize());
+    PickOutput(s);
     return true;
 }
 
 void EndRun(TDrawSession& s) {
-    ReleaseStores(s);
-    s.Close();
+    ReleaseStores(s.Tables);
+    s.Reader.Close();
 }

@@ -1,73 +1,59 @@
-// One drawing run: the state that lives from the start of the interpreter to its return, and the
-// run driver that prepares the window and the metafile around it.
+// One drawing run: the parts that live from the start of the interpreter to its return (the
+// reader, the interpreter's state, the tables, the view, the font, block insertion and the
+// outputs), and the run driver that prepares the window and the metafile around it.
 #pragma once
 
+#include "dxf/block_recorder.h"
 #include "dxf/group_reader.h"
-#include "render/render_state.h"
+#include "dxf/interpreter_state.h"
+#include "render/block_insert.h"
+#include "render/draw_output.h"
+#include "render/entity_output.h"
+#include "render/measure_output.h"
+#include "render/output_targets.h"
+#include "render/stroke_font.h"
+#include "render/view_transform.h"
+#include "store/drawing_tables.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
-// Marker values of entity fields that no group has set.
-constexpr double Unset = -9999;
-constexpr double UnsetText = -999;
+struct TDrawSession {
+    // A run that draws onto window (and, with toMetafile, its metafile).
+    TDrawSession(TDrawingWindow& window, bool toMetafile);
+    // A run that only measures what it would draw.
+    TDrawSession();
+    TDrawSession(const TDrawSession&) = delete;
+    TDrawSession& operator=(const TDrawSession&) = delete;
 
-// Interpreter states, by their numbers.
-enum : std::int16_t {
-    StateStopped = -1,
-    StateBetweenSections = 0,
-    StateSectionName = 2,
-    StateHeader = 10,
-    StateExtMax = 110,
-    StateExtMin = 120,
-    StateTextSize = 130,
-    StateCurrentColour = 140,
-    StateTables = 20,
-    StateTableType = 21,
-    StateLineTypeTable = 220,
-    StateLayerTable = 230,
-    StateLayerEntry = 2310,
-    StateStyleTable = 240,
-    StateViewTable = 250,
-    StateUcsTable = 260,
-    StateViewportTable = 270,
-    StateDrawingManagerTable = 280,
-    StateBlocks = 30,
-    StateBlockHeader = 31,
-    StateEntity = 40,
-    StateLine = 410,
-    StateArc = 420,
-    StateCircle = 430,
-    StatePolyline = 440,
-    StateText = 450,
-    StateSolid = 460,
-    StateFace = 465,
-    StateInsert = 470,
-    StatePoint = 480,
+    TGroupReader Reader;
+    TInterpreterState Run;
+    TDrawingTables Tables;
+    TView View;
+    TStrokeFont Font;
+    TBlockExpansion Blocks{Tables};
+
+    // Where entities go outside block definitions: drawn, or measured.
+    TDrawingWindow* Window = nullptr;
+    std::optional<TDrawOutput> Drawn;
+    TMeasureOutput Measured{Blocks};
+    TEntityOutput& Shown;
+    // Inside them: recorded, or nowhere once the ENTITIES section has begun.
+    TBlockRecorder Recorded;
+    TDiscardOutput Discarded;
+    TBothOutputs RecordedAndShown{Recorded, Shown};
+
+    // The output in use, and the point that coordinates are taken relative to: the block's base
+    // point while a block definition is recorded, else the origin.
+    TEntityOutput* Out = &RecordedAndShown;
+    double OriginX = 0;
+    double OriginY = 0;
 };
 
-struct TDrawSession : TRenderState, TGroupReader {
-    bool PairInHand = false; // the next iteration dispatches the current pair again
-    std::int16_t State = StateBetweenSections;
-    bool Storing = true; // completed entities go to EntityStore; false from ENTITIES on
-    double TextSize = 0.2;
-    double BaseX = 0;
-    double BaseY = 0;
-    double BlockColour = 0;
-    std::int16_t PolylineFlags = 0;
-
-    // The entity being read.
-    double X1 = Unset, Y1 = Unset, X2 = Unset, Y2 = Unset;
-    double X3 = Unset, Y3 = Unset, X4 = Unset, Y4 = Unset;
-    double EntityColour = 0;
-    TLineText LayerName;
-    double Radius = Unset, StartAngle = Unset, EndAngle = Unset;
-    double FirstX = Unset, FirstY = Unset;
-    double XScale = 1, YScale = 1, InsertRotation = 0;
-    TLineText TextString;
-    double TextX = UnsetText, TextY = UnsetText, AlignX = UnsetText, AlignY = UnsetText;
-    double TextHeight = 0, TextRotation = 0, TextJustify = 0;
-};
+// Picks the output and the origin from whether the run stores and whether a block is open: once,
+// whenever either changes, and not for every entity.
+void PickOutput(TDrawSession& session);
 
 // How an interpreter run ended.
 enum class TRunEnd {
@@ -79,8 +65,11 @@ enum class TRunEnd {
 // the same calls into a metafile named after the file.
 void DrawDxfFile(TDrawingWindow& window, bool toMetafile);
 TRunEnd InterpretDxf(TDrawingWindow& window, bool toMetafile);
+// The world box of everything the DXF file would draw; false when it cannot be opened. An
+// invalid group code ends the reading, as it ends a run, but is not reported.
+bool MeasureDxf(const char* path, TWorldBox& box);
 // False when the DXF file cannot be opened; the run then reads nothing.
-bool StartRun(TDrawSession& session);
+bool StartRun(TDrawSession& session, const char* path, HWND owner);
 void EndRun(TDrawSession& session);
 
 // The metafile of a DXF path: the last path component cut at its first dot, then ".WMF". False

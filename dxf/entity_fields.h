@@ -3,29 +3,27 @@
 #pragma once
 
 #include "dxf/draw_session.h"
+#include "dxf/group_codes.h"
 
 #include <initializer_list>
-
-constexpr double KeywordCode = 0;
-constexpr double LayerCode = 8;
 
 // A group code and the entity field that its value goes to.
 struct TGroupField {
     double code;
-    double TDrawSession::*field;
+    double TEntityFields::*field;
 };
 
 // Stores the pair at hand in its field: the value of a listed code, or the raw line of group 8
 // as the layer name. Other pairs are ignored.
 template <std::size_t N>
 void Collect(TDrawSession& s, const TGroupField (&groups)[N]) {
-    if (s.GroupCode == LayerCode) {
-        s.LayerName = s.RawLine;
+    if (s.Reader.GroupCode == group::Layer) {
+        s.Run.Entity.Layer = s.Reader.RawLine;
         return;
     }
     for (const TGroupField& g : groups)
-        if (s.GroupCode == g.code) {
-            s.*(g.field) = s.GroupValue;
+        if (s.Reader.GroupCode == g.code) {
+            s.Run.Entity.*(g.field) = s.Reader.GroupValue;
             return;
         }
 }
@@ -34,30 +32,29 @@ inline bool IsSet(double field) {
     return field != Unset;
 }
 
-inline bool AllSet(const TDrawSession& s, std::initializer_list<double TDrawSession::*> fields) {
-    for (double TDrawSession::*f : fields)
-        if (!IsSet(s.*f)) return false;
+inline bool AllSet(const TEntityFields& e, std::initializer_list<double TEntityFields::*> fields) {
+    for (double TEntityFields::*f : fields)
+        if (!IsSet(e.*f)) return false;
     return true;
 }
 
 // Every recognised keyword starts its entity in the current colour, on no layer.
 inline void StartAnyEntity(TDrawSession& s) {
-    s.EntityColour = s.CurrentColour;
-    s.LayerName.Clear();
+    s.Run.Entity.Colour = s.Run.CurrentColour;
+    s.Run.Entity.Layer.Clear();
 }
 
-// Inside a block definition that is being stored, coordinates become relative to its base point.
-inline void MakeRelative(TDrawSession& s, std::initializer_list<double TDrawSession::*> xs,
-                         std::initializer_list<double TDrawSession::*> ys) {
-    if (!(s.InBlock && s.Storing)) return;
-    for (double TDrawSession::*x : xs)
-        s.*x -= s.BaseX;
-    for (double TDrawSession::*y : ys)
-        s.*y -= s.BaseY;
+// Coordinates in the frame of the output: relative to the block's base point while a block
+// definition is recorded (the origin is 0 otherwise, and taking 0 away changes no value).
+inline void MakeRelative(TDrawSession& s, std::initializer_list<double TEntityFields::*> xs,
+                         std::initializer_list<double TEntityFields::*> ys) {
+    for (double TEntityFields::*x : xs)
+        s.Run.Entity.*x -= s.OriginX;
+    for (double TEntityFields::*y : ys)
+        s.Run.Entity.*y -= s.OriginY;
 }
 
 // Resolves the entity's colour through its layer or block; false when it is not to be shown.
-inline bool ResolveEntityColour(TDrawSession& s) {
-    ResolveColour(s, s.LayerName.View(), s.EntityColour);
-    return s.EntityColour > -1;
-}
+bool ResolveEntityColour(TDrawSession& s);
+
+bool IsGroup(const TDrawSession& s, double code, std::string_view keyword);

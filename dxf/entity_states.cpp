@@ -2,70 +2,67 @@
 // SOLID, and the 3DFACE, which finishes at the next group 0.
 #include "dxf/entity_fields.h"
 #include "dxf/interpreter_states.h"
-#include "render/primitives.h"
 #include "store/rounding.h"
 
 namespace {
 
-constexpr double FlagsCode = 70;
 constexpr double FullCircle = 360;
 
-using S = TDrawSession;
+using E = TEntityFields;
 
 constexpr TGroupField LineGroups[] = {
-    {10, &S::X1}, {20, &S::Y1}, {11, &S::X2}, {21, &S::Y2}, {62, &S::EntityColour}};
-constexpr TGroupField ArcGroups[] = {{10, &S::X1},       {20, &S::Y1},
-                                     {40, &S::Radius},   {50, &S::StartAngle},
-                                     {51, &S::EndAngle}, {62, &S::EntityColour}};
+    {10, &E::X1}, {20, &E::Y1}, {11, &E::X2}, {21, &E::Y2}, {62, &E::Colour}};
+constexpr TGroupField ArcGroups[] = {{10, &E::X1},         {20, &E::Y1},       {40, &E::Radius},
+                                     {50, &E::StartAngle}, {51, &E::EndAngle}, {62, &E::Colour}};
 constexpr TGroupField CircleGroups[] = {
-    {10, &S::X1}, {20, &S::Y1}, {40, &S::Radius}, {62, &S::EntityColour}};
-constexpr TGroupField PointGroups[] = {{10, &S::X1}, {20, &S::Y1}, {62, &S::EntityColour}};
-constexpr TGroupField CornerGroups[] = {{10, &S::X1}, {20, &S::Y1}, {11, &S::X2},
-                                        {21, &S::Y2}, {12, &S::X3}, {22, &S::Y3},
-                                        {13, &S::X4}, {23, &S::Y4}, {62, &S::EntityColour}};
+    {10, &E::X1}, {20, &E::Y1}, {40, &E::Radius}, {62, &E::Colour}};
+constexpr TGroupField PointGroups[] = {{10, &E::X1}, {20, &E::Y1}, {62, &E::Colour}};
+constexpr TGroupField CornerGroups[] = {{10, &E::X1}, {20, &E::Y1}, {11, &E::X2},
+                                        {21, &E::Y2}, {12, &E::X3}, {22, &E::Y3},
+                                        {13, &E::X4}, {23, &E::Y4}, {62, &E::Colour}};
 
-void StartEntity(S& s, std::int16_t state, std::initializer_list<double S::*> fields) {
-    for (double S::*f : fields)
-        s.*f = Unset;
+void StartEntity(TDrawSession& s, std::int16_t state, std::initializer_list<double E::*> fields) {
+    for (double E::*f : fields)
+        s.Run.Entity.*f = Unset;
     StartAnyEntity(s);
-    s.State = state;
+    s.Run.State = state;
 }
 
 struct TEntityStart {
     std::string_view keyword;
-    void (*start)(S&);
+    void (*start)(TDrawSession&);
 };
 
 const TEntityStart EntityStarts[] = {
     {"LINE",
-     [](S& s) {
-         StartEntity(s, StateLine, {&S::X1, &S::Y1, &S::X2, &S::Y2});
+     [](TDrawSession& s) {
+         StartEntity(s, StateLine, {&E::X1, &E::Y1, &E::X2, &E::Y2});
      }},
     {"3DLINE",
-     [](S& s) {
-         StartEntity(s, StateLine, {&S::X1, &S::Y1, &S::X2, &S::Y2});
+     [](TDrawSession& s) {
+         StartEntity(s, StateLine, {&E::X1, &E::Y1, &E::X2, &E::Y2});
      }},
     {"ARC",
-     [](S& s) {
-         StartEntity(s, StateArc, {&S::X1, &S::Y1, &S::Radius, &S::StartAngle, &S::EndAngle});
+     [](TDrawSession& s) {
+         StartEntity(s, StateArc, {&E::X1, &E::Y1, &E::Radius, &E::StartAngle, &E::EndAngle});
      }},
     {"CIRCLE",
-     [](S& s) {
-         StartEntity(s, StateCircle, {&S::X1, &S::Y1, &S::Radius});
+     [](TDrawSession& s) {
+         StartEntity(s, StateCircle, {&E::X1, &E::Y1, &E::Radius});
      }},
     {"POINT",
-     [](S& s) {
-         StartEntity(s, StatePoint, {&S::X1, &S::Y1});
+     [](TDrawSession& s) {
+         StartEntity(s, StatePoint, {&E::X1, &E::Y1});
      }},
     {"SOLID",
-     [](S& s) {
+     [](TDrawSession& s) {
          StartEntity(s, StateSolid,
-                     {&S::X1, &S::Y1, &S::X2, &S::Y2, &S::X3, &S::Y3, &S::X4, &S::Y4});
+                     {&E::X1, &E::Y1, &E::X2, &E::Y2, &E::X3, &E::Y3, &E::X4, &E::Y4});
      }},
     {"3DFACE",
-     [](S& s) {
+     [](TDrawSession& s) {
          StartEntity(s, StateFace,
-                     {&S::X1, &S::Y1, &S::X2, &S::Y2, &S::X3, &S::Y3, &S::X4, &S::Y4});
+                     {&E::X1, &E::Y1, &E::X2, &E::Y2, &E::X3, &E::Y3, &E::X4, &E::Y4});
      }},
     {"POLYLINE", StartPolyline},
     {"VERTEX", StartVertex},
@@ -73,133 +70,114 @@ const TEntityStart EntityStarts[] = {
     {"INSERT", StartInsert},
 };
 
-void EndBlockDefinition(S& s) {
-    EndBlock(s, s.BaseX, s.BaseY, s.BlockColour);
-    s.BaseX = 0;
-    s.BaseY = 0;
-    s.State = StateBlocks;
-}
-
 // The edges of a 3DFACE, decided by which x values are set.
 template <typename F>
-void ForEachFaceEdge(const S& s, F edge) {
-    if (IsSet(s.X1) && IsSet(s.X2)) edge(s.X1, s.Y1, s.X2, s.Y2);
-    if (IsSet(s.X2) && IsSet(s.X3)) edge(s.X2, s.Y2, s.X3, s.Y3);
-    if (IsSet(s.X4)) {
-        if (IsSet(s.X3)) edge(s.X3, s.Y3, s.X4, s.Y4);
-        if (IsSet(s.X1)) edge(s.X4, s.Y4, s.X1, s.Y1);
-    } else if (IsSet(s.X1) && IsSet(s.X3)) {
-        edge(s.X3, s.Y3, s.X1, s.Y1);
+void ForEachFaceEdge(const E& e, F edge) {
+    if (IsSet(e.X1) && IsSet(e.X2)) edge(e.X1, e.Y1, e.X2, e.Y2);
+    if (IsSet(e.X2) && IsSet(e.X3)) edge(e.X2, e.Y2, e.X3, e.Y3);
+    if (IsSet(e.X4)) {
+        if (IsSet(e.X3)) edge(e.X3, e.Y3, e.X4, e.Y4);
+        if (IsSet(e.X1)) edge(e.X4, e.Y4, e.X1, e.Y1);
+    } else if (IsSet(e.X1) && IsSet(e.X3)) {
+        edge(e.X3, e.Y3, e.X1, e.Y1);
     }
 }
 
 } // namespace
 
-void EntityKeyword(S& s) {
-    if (s.GroupCode == KeywordCode) {
-        if (s.ValueText == "ENDSEC") {
-            s.State = StateBetweenSections;
+bool ResolveEntityColour(TDrawSession& s) {
+    const TBlockDefinition& block = s.Run.Block;
+    const double byBlock = block.Begun ? double(block.Record.Colour) : double(s.Run.CurrentColour);
+    ResolveColour(s.Tables, s.Run.Entity.Layer.View(), s.Run.Entity.Colour, byBlock);
+    return s.Run.Entity.Colour > -1;
+}
+
+void EntityKeyword(TDrawSession& s) {
+    if (s.Reader.GroupCode == group::Keyword) {
+        if (s.Reader.ValueText == "ENDSEC") {
+            s.Run.State = StateBetweenSections;
             return;
         }
-        if (s.ValueText == "ENDBLK") {
+        if (s.Reader.ValueText == "ENDBLK") {
             EndBlockDefinition(s);
             return;
         }
         for (const TEntityStart& e : EntityStarts)
-            if (s.ValueText == e.keyword) {
+            if (s.Reader.ValueText == e.keyword) {
                 e.start(s);
                 return;
             }
-    } else if (s.GroupCode == FlagsCode) {
-        s.PolylineFlags = RoundToInt16(s.GroupValue);
+    } else if (s.Reader.GroupCode == group::Flags) {
+        s.Run.Entity.PolylineFlags = RoundToInt16(s.Reader.GroupValue);
     }
 }
 
-void LineEntity(S& s) {
+void LineEntity(TDrawSession& s) {
     Collect(s, LineGroups);
-    if (!AllSet(s, {&S::X1, &S::Y1, &S::X2, &S::Y2})) return;
-    MakeRelative(s, {&S::X1, &S::X2}, {&S::Y1, &S::Y2});
-    if (ResolveEntityColour(s)) {
-        if (s.Storing) StoreLine(s, s.X1, s.Y1, s.X2, s.Y2, s.EntityColour);
-        if (!s.InBlock) DrawLine(s, s.X1, s.Y1, s.X2, s.Y2, s.EntityColour);
-    }
-    s.State = StateEntity;
+    E& e = s.Run.Entity;
+    if (!AllSet(e, {&E::X1, &E::Y1, &E::X2, &E::Y2})) return;
+    MakeRelative(s, {&E::X1, &E::X2}, {&E::Y1, &E::Y2});
+    if (ResolveEntityColour(s)) s.Out->Line({e.X1, e.Y1}, {e.X2, e.Y2}, e.Colour);
+    s.Run.State = StateEntity;
 }
 
-void ArcEntity(S& s) {
+void ArcEntity(TDrawSession& s) {
     Collect(s, ArcGroups);
-    if (!AllSet(s, {&S::X1, &S::Y1, &S::Radius, &S::StartAngle, &S::EndAngle})) return;
-    MakeRelative(s, {&S::X1}, {&S::Y1});
-    if (ResolveEntityColour(s)) {
-        if (s.Storing)
-            StoreArc(s, s.X1, s.Y1, s.Radius, s.Radius, s.StartAngle, s.EndAngle, 0,
-                     s.EntityColour);
-        if (!s.InBlock)
-            DrawArc(s, s.X1, s.Y1, s.Radius, s.Radius, s.StartAngle, s.EndAngle, 0, s.EntityColour);
-    }
-    s.State = StateEntity;
+    E& e = s.Run.Entity;
+    if (!AllSet(e, {&E::X1, &E::Y1, &E::Radius, &E::StartAngle, &E::EndAngle})) return;
+    MakeRelative(s, {&E::X1}, {&E::Y1});
+    if (ResolveEntityColour(s))
+        s.Out->Arc({{e.X1, e.Y1}, e.Radius, e.Radius, e.StartAngle, e.EndAngle, 0}, e.Colour);
+    s.Run.State = StateEntity;
 }
 
-void CircleEntity(S& s) {
+void CircleEntity(TDrawSession& s) {
     Collect(s, CircleGroups);
-    if (!AllSet(s, {&S::X1, &S::Y1, &S::Radius})) return;
-    MakeRelative(s, {&S::X1}, {&S::Y1});
-    if (ResolveEntityColour(s)) {
-        if (s.Storing)
-            StoreArc(s, s.X1, s.Y1, s.Radius, s.Radius, 0, FullCircle, 0, s.EntityColour);
-        if (!s.InBlock)
-            DrawArc(s, s.X1, s.Y1, s.Radius, s.Radius, 0, FullCircle, 0, s.EntityColour);
-    }
-    s.State = StateEntity;
+    E& e = s.Run.Entity;
+    if (!AllSet(e, {&E::X1, &E::Y1, &E::Radius})) return;
+    MakeRelative(s, {&E::X1}, {&E::Y1});
+    if (ResolveEntityColour(s))
+        s.Out->Arc({{e.X1, e.Y1}, e.Radius, e.Radius, 0, FullCircle, 0}, e.Colour);
+    s.Run.State = StateEntity;
 }
 
-void PointEntity(S& s) {
+void PointEntity(TDrawSession& s) {
     Collect(s, PointGroups);
-    if (!AllSet(s, {&S::X1, &S::Y1})) return;
-    MakeRelative(s, {&S::X1}, {&S::Y1});
-    if (ResolveEntityColour(s)) {
-        if (s.Storing) StorePoint(s, s.X1, s.Y1, s.EntityColour);
-        if (!s.InBlock) DrawPoint(s, s.X1, s.Y1, s.EntityColour);
-    }
-    s.State = StateEntity;
+    E& e = s.Run.Entity;
+    if (!AllSet(e, {&E::X1, &E::Y1})) return;
+    MakeRelative(s, {&E::X1}, {&E::Y1});
+    if (ResolveEntityColour(s)) s.Out->Point({e.X1, e.Y1}, e.Colour);
+    s.Run.State = StateEntity;
 }
 
-void SolidEntity(S& s) {
+void SolidEntity(TDrawSession& s) {
     Collect(s, CornerGroups);
-    if (!AllSet(s, {&S::X1, &S::Y1, &S::X2, &S::Y2, &S::X3, &S::Y3, &S::X4, &S::Y4})) return;
-    MakeRelative(s, {&S::X1, &S::X2, &S::X3, &S::X4}, {&S::Y1, &S::Y2, &S::Y3, &S::Y4});
+    E& e = s.Run.Entity;
+    if (!AllSet(e, {&E::X1, &E::Y1, &E::X2, &E::Y2, &E::X3, &E::Y3, &E::X4, &E::Y4})) return;
+    MakeRelative(s, {&E::X1, &E::X2, &E::X3, &E::X4}, {&E::Y1, &E::Y2, &E::Y3, &E::Y4});
     if (ResolveEntityColour(s)) {
-        if (s.Storing)
-            StoreSolid(s, s.X1, s.Y1, s.X2, s.Y2, s.X3, s.Y3, s.X4, s.Y4, s.EntityColour);
-        if (!s.InBlock)
-            DrawSolid(s, s.X1, s.Y1, s.X2, s.Y2, s.X3, s.Y3, s.X4, s.Y4, s.EntityColour);
+        // DXF lists the corners so that 1-2 and 3-4 run the same way; 1, 2, 4, 3 walks the outline.
+        const TWorldPoint outline[4] = {{e.X1, e.Y1}, {e.X2, e.Y2}, {e.X4, e.Y4}, {e.X3, e.Y3}};
+        s.Out->FilledPolygon(outline, 4, e.Colour);
     }
-    s.State = StateEntity;
+    s.Run.State = StateEntity;
 }
 
-void FaceEntity(S& s) {
-    if (s.GroupCode != KeywordCode) {
+void FaceEntity(TDrawSession& s) {
+    if (s.Reader.GroupCode != group::Keyword) {
         Collect(s, CornerGroups);
         return;
     }
+    E& e = s.Run.Entity;
     // Only the coordinates that are set move with the base point.
-    if (s.InBlock && s.Storing) {
-        for (double S::*x : {&S::X1, &S::X2, &S::X3, &S::X4})
-            if (IsSet(s.*x)) s.*x -= s.BaseX;
-        for (double S::*y : {&S::Y1, &S::Y2, &S::Y3, &S::Y4})
-            if (IsSet(s.*y)) s.*y -= s.BaseY;
-    }
-    if (ResolveEntityColour(s)) {
-        double colour = s.EntityColour;
-        if (s.Storing)
-            ForEachFaceEdge(s, [&](double x1, double y1, double x2, double y2) {
-                StoreLine(s, x1, y1, x2, y2, colour);
-            });
-        if (!s.InBlock)
-            ForEachFaceEdge(s, [&](double x1, double y1, double x2, double y2) {
-                DrawLine(s, x1, y1, x2, y2, colour);
-            });
-    }
-    s.PairInHand = true;
-    s.State = StateEntity;
+    for (double E::*x : {&E::X1, &E::X2, &E::X3, &E::X4})
+        if (IsSet(e.*x)) e.*x -= s.OriginX;
+    for (double E::*y : {&E::Y1, &E::Y2, &E::Y3, &E::Y4})
+        if (IsSet(e.*y)) e.*y -= s.OriginY;
+    if (ResolveEntityColour(s))
+        ForEachFaceEdge(e, [&](double x1, double y1, double x2, double y2) {
+            s.Out->Line({x1, y1}, {x2, y2}, e.Colour);
+        });
+    s.Run.PairInHand = true;
+    s.Run.State = StateEntity;
 }

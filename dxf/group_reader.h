@@ -3,6 +3,7 @@
 // an LF alone; a Ctrl-Z ends the input as the end of the file does.
 #pragma once
 
+#include "dxf/decimal_text.h"
 #include "store/line_text.h"
 
 #include <cstddef>
@@ -15,13 +16,6 @@ constexpr std::size_t GroupReaderBufferSize = 256 * 1024;
 
 // What a line read at the end of the input yields in place of its text.
 constexpr std::string_view EndOfInputText = "That's all !";
-
-// The number that text spells: an optional sign, digits with an optional decimal point (".5" and
-// "5." both count, "." does not), and an optional exponent of E or e, an optional sign and digits,
-// lying within -63 ... 63. Anything else, the empty text too, gives -1. Decimal point and digits
-// are read the same whatever the locale; a value beyond the range of a double gives the largest
-// double of its sign, one too small for it 0.
-double StrToReal(std::string_view text);
 
 struct TGroupReader {
     TLineText RawLine;   // the last line read, as read, blanks included

@@ -18,6 +18,9 @@ void LayerTable(TDrawSession& s);
 void LayerEntry(TDrawSession& s);
 void BlocksSection(TDrawSession& s);
 void BlockHeader(TDrawSession& s);
+// A named BLOCK opens its definition; ENDBLK closes it.
+void BeginBlock(TDrawSession& s);
+void EndBlockDefinition(TDrawSession& s);
 
 // State 40 and the entities.
 void EntityKeyword(TDrawSession& s);
@@ -36,5 +39,3 @@ void StartPolyline(TDrawSession& s);
 void StartVertex(TDrawSession& s);
 void StartText(TDrawSession& s);
 void StartInsert(TDrawSession& s);
-
-bool IsGroup(const TDrawSession& s, double code, std::string_view keyword);

@@ -1,4 +1,5 @@
 // Sections, the HEADER variables, the LAYER table and block headers.
+#include "dxf/entity_fields.h"
 #include "dxf/interpreter_states.h"
 #include "store/rounding.h"
 
@@ -7,14 +8,6 @@
 
 namespace {
 
-constexpr double KeywordCode = 0;
-constexpr double NameCode = 2;
-constexpr double VariableCode = 9;
-constexpr double XCode = 10;
-constexpr double YCode = 20;
-constexpr double TextSizeCode = 40;
-constexpr double ColourCode = 62;
-constexpr double FlagsCode = 70;
 constexpr double NewLayerColour = 7;
 constexpr std::int64_t FrozenLayerBit = 1;
 
@@ -49,10 +42,10 @@ constexpr TKeywordState TableTypes[] = {
 
 template <std::size_t N>
 bool Follow(TDrawSession& s, double code, const TKeywordState (&table)[N]) {
-    if (s.GroupCode != code) return false;
+    if (s.Reader.GroupCode != code) return false;
     for (const TKeywordState& k : table)
-        if (s.ValueText == k.keyword) {
-            s.State = k.state;
+        if (s.Reader.ValueText == k.keyword) {
+            s.Run.State = k.state;
             return true;
         }
     return false;
@@ -61,8 +54,9 @@ bool Follow(TDrawSession& s, double code, const TKeywordState (&table)[N]) {
 // A header variable looks only at the pairs right after its name: a group 0 there is passed on,
 // and so is a code line that is not a number, so that it is reported.
 void BackToHeader(TDrawSession& s) {
-    if (s.GroupCode == KeywordCode || s.GroupCode == -1) s.PairInHand = true;
-    if (!s.EndOfInput) s.State = StateHeader;
+    if (s.Reader.GroupCode == group::Keyword || s.Reader.GroupCode == group::NotANumber)
+        s.Run.PairInHand = true;
+    if (!s.Reader.EndOfInput) s.Run.State = StateHeader;
 }
 
 bool Odd(double v) {
@@ -74,115 +68,146 @@ bool Odd(double v) {
 } // namespace
 
 bool IsGroup(const TDrawSession& s, double code, std::string_view keyword) {
-    return s.GroupCode == code && s.ValueText == keyword;
+    return s.Reader.GroupCode == code && s.Reader.ValueText == keyword;
 }
 
 void BetweenSections(TDrawSession& s) {
-    if (IsGroup(s, KeywordCode, "SECTION"))
-        s.State = StateSectionName;
-    else if (IsGroup(s, KeywordCode, "EOF"))
-        s.EndOfInput = true;
+    if (IsGroup(s, group::Keyword, "SECTION"))
+        s.Run.State = StateSectionName;
+    else if (IsGroup(s, group::Keyword, "EOF"))
+        s.Reader.EndOfInput = true;
 }
 
 void SectionName(TDrawSession& s) {
-    if (!Follow(s, NameCode, Sections)) {
-        s.State = StateBetweenSections; // a section we do not read
+    if (!Follow(s, group::Name, Sections)) {
+        s.Run.State = StateBetweenSections; // a section we do not read
         return;
     }
-    if (s.State == StateEntity) {
-        s.Storing = false;
-        s.InBlock = false;
+    if (s.Run.State == StateEntity) {
+        s.Run.Storing = false;
+        s.Run.Block.Open = false;
+        PickOutput(s);
     }
 }
 
 void HeaderSection(TDrawSession& s) {
-    if (IsGroup(s, KeywordCode, "ENDSEC"))
-        s.State = StateBetweenSections;
+    if (IsGroup(s, group::Keyword, "ENDSEC"))
+        s.Run.State = StateBetweenSections;
     else
-        Follow(s, VariableCode, HeaderVariables);
+        Follow(s, group::Variable, HeaderVariables);
 }
 
 void HeaderExtent(TDrawSession& s, double& x, double& y) {
-    if (s.GroupCode == XCode) {
-        x = s.GroupValue;
-        s.ReadPair(s.State);
-        if (s.GroupCode == YCode) y = s.GroupValue;
+    if (s.Reader.GroupCode == group::X) {
+        x = s.Reader.GroupValue;
+        s.Reader.ReadPair(s.Run.State);
+        if (s.Reader.GroupCode == group::Y) y = s.Reader.GroupValue;
     }
     BackToHeader(s);
 }
 
 void HeaderTextSize(TDrawSession& s) {
-    if (s.GroupCode == TextSizeCode) s.TextSize = s.GroupValue;
+    if (s.Reader.GroupCode == group::Size) s.Run.TextSize = s.Reader.GroupValue;
     BackToHeader(s);
 }
 
 void HeaderCurrentColour(TDrawSession& s) {
-    if (s.GroupCode == ColourCode) s.CurrentColour = RoundToInt16(s.GroupValue);
+    if (s.Reader.GroupCode == group::Colour)
+        s.Run.CurrentColour = RoundToInt16(s.Reader.GroupValue);
     BackToHeader(s);
 }
 
 void TablesSection(TDrawSession& s) {
-    if (IsGroup(s, KeywordCode, "ENDSEC"))
-        s.State = StateBetweenSections;
-    else if (IsGroup(s, KeywordCode, "TABLE"))
-        s.State = StateTableType;
+    if (IsGroup(s, group::Keyword, "ENDSEC"))
+        s.Run.State = StateBetweenSections;
+    else if (IsGroup(s, group::Keyword, "TABLE"))
+        s.Run.State = StateTableType;
 }
 
 // After ENDTAB the next pair (TABLE or ENDSEC) is no table type: it goes back to the TABLES
 // state, which handles it in the next iteration.
 void TableType(TDrawSession& s) {
-    if (!Follow(s, NameCode, TableTypes)) {
-        s.PairInHand = true;
-        s.State = StateTables;
+    if (!Follow(s, group::Name, TableTypes)) {
+        s.Run.PairInHand = true;
+        s.Run.State = StateTables;
     }
 }
 
 void SkippedTable(TDrawSession& s) {
-    if (IsGroup(s, KeywordCode, "ENDTAB")) s.State = StateTableType;
+    if (IsGroup(s, group::Keyword, "ENDTAB")) s.Run.State = StateTableType;
 }
 
 void LayerTable(TDrawSession& s) {
-    if (IsGroup(s, KeywordCode, "ENDTAB"))
-        s.State = StateTableType;
-    else if (IsGroup(s, KeywordCode, "LAYER"))
-        s.State = StateLayerEntry;
+    if (IsGroup(s, group::Keyword, "ENDTAB"))
+        s.Run.State = StateTableType;
+    else if (IsGroup(s, group::Keyword, "LAYER"))
+        s.Run.State = StateLayerEntry;
 }
 
 void LayerEntry(TDrawSession& s) {
-    if (s.GroupCode == NameCode) {
-        AddLayer(s, s.RawLine.View(), NewLayerColour);
-    } else if (s.GroupCode == ColourCode) {
-        SetLastLayerColour(s, s.GroupValue);
-    } else if (s.GroupCode == FlagsCode) {
-        if (Odd(s.GroupValue)) FreezeLastLayer(s);
-    } else if (s.GroupCode == KeywordCode) {
-        s.PairInHand = true;
-        s.State = StateLayerTable;
+    if (s.Reader.GroupCode == group::Name) {
+        AddLayer(s.Tables, s.Reader.RawLine.View(), NewLayerColour);
+    } else if (s.Reader.GroupCode == group::Colour) {
+        SetLastLayerColour(s.Tables, s.Reader.GroupValue);
+    } else if (s.Reader.GroupCode == group::Flags) {
+        if (Odd(s.Reader.GroupValue)) FreezeLastLayer(s.Tables);
+    } else if (s.Reader.GroupCode == group::Keyword) {
+        s.Run.PairInHand = true;
+        s.Run.State = StateLayerTable;
     }
 }
 
 void BlocksSection(TDrawSession& s) {
-    if (IsGroup(s, KeywordCode, "ENDSEC"))
-        s.State = StateBetweenSections;
-    else if (IsGroup(s, KeywordCode, "BLOCK"))
-        s.State = StateBlockHeader;
+    if (IsGroup(s, group::Keyword, "ENDSEC"))
+        s.Run.State = StateBetweenSections;
+    else if (IsGroup(s, group::Keyword, "BLOCK"))
+        s.Run.State = StateBlockHeader;
 }
 
 void BlockHeader(TDrawSession& s) {
-    if (s.GroupCode == NameCode) {
-        s.BaseX = 0;
-        s.BaseY = 0;
-        s.BlockColour = s.CurrentColour;
-        s.BlockName = s.RawLine;
-        BeginBlock(s, s.BlockName.View());
-    } else if (s.GroupCode == ColourCode) {
-        s.BlockColour = s.GroupValue;
-    } else if (s.GroupCode == XCode) {
-        s.BaseX = s.GroupValue;
-    } else if (s.GroupCode == YCode) {
-        s.BaseY = s.GroupValue;
-    } else if (s.GroupCode == KeywordCode) {
-        s.PairInHand = true;
-        s.State = StateEntity;
+    TBlockDefinition& b = s.Run.Block;
+    if (s.Reader.GroupCode == group::Name) {
+        b.BaseX = 0;
+        b.BaseY = 0;
+        b.Colour = s.Run.CurrentColour;
+        b.Name = s.Reader.RawLine;
+        BeginBlock(s);
+    } else if (s.Reader.GroupCode == group::Colour) {
+        b.Colour = s.Reader.GroupValue;
+    } else if (s.Reader.GroupCode == group::X) {
+        b.BaseX = s.Reader.GroupValue;
+    } else if (s.Reader.GroupCode == group::Y) {
+        b.BaseY = s.Reader.GroupValue;
+    } else if (s.Reader.GroupCode == group::Keyword) {
+        PickOutput(s); // the base point is known now
+        s.Run.PairInHand = true;
+        s.Run.State = StateEntity;
     }
+}
+
+void BeginBlock(TDrawSession& s) {
+    TBlockDefinition& b = s.Run.Block;
+    b.Record = TBlockRecord();
+    b.Record.NameIndex = InternName(s.Tables, b.Name.View());
+    b.Record.Colour = s.Run.CurrentColour;
+    AddBlock(s.Tables, b.Record);
+    b.Begun = true;
+    b.Open = true;
+    PickOutput(s);
+}
+
+void EndBlockDefinition(TDrawSession& s) {
+    TBlockDefinition& b = s.Run.Block;
+    // An ENDBLK without an open block (its BLOCK had no name) leaves every block record alone.
+    if (b.Open) {
+        b.Record.BaseX = b.BaseX;
+        b.Record.BaseY = b.BaseY;
+        b.Record.Colour = RoundToInt16(b.Colour);
+        s.Tables.BlockStore.Put(s.Tables.BlockStore.Count, &b.Record);
+    }
+    b.Open = false;
+    b.BaseX = 0;
+    b.BaseY = 0;
+    PickOutput(s);
+    s.Run.State = StateBlocks;
 }

@@ -1,46 +1,48 @@
 #include "render/block_insert.h"
 
-#include "render/primitives.h"
-#include "store/rounding.h"
-
-#include <cmath>
+#include "store/drawing_tables.h"
 
 namespace {
 
 constexpr double FullTurn = 360;
 constexpr double HalfTurn = 180;
-constexpr double DegreesPerStep = 10;
 
-const TInsertFrame& Frame(const TRenderState& s, int k) {
-    return s.InsertStack[k - 1];
+} // namespace
+
+void RotateDeg(const TTurn& turn, double angle, double x, double y, double& rx, double& ry) {
+    double c, sn;
+    turn.Of(angle * DegreesToRadians, c, sn);
+    rx = x * c - y * sn;
+    ry = x * sn + y * c;
 }
 
 // A block point through every live frame, the innermost first.
-void Transform(const TRenderState& s, double& x, double& y) {
-    for (int k = s.InsertDepth; k >= 1; --k) {
-        const TInsertFrame& f = Frame(s, k);
-        RotateDeg(s, f.Turn, f.Rotation, x * f.XScale, y * f.YScale, x, y);
-        x += f.X;
-        y += f.Y;
+void TBlockExpansion::Transform(double& x, double& y) const {
+    for (int k = Depth; k >= 1; --k) {
+        const TInsertFrame& f = Frame(k);
+        RotateDeg(f.Turn, f.Place.Rotation, x * f.Place.XScale, y * f.Place.YScale, x, y);
+        x += f.Place.X;
+        y += f.Place.Y;
     }
 }
 
-// An arc of a block inserted straight from the drawing: the arc primitive draws it, its angles
-// mirrored with the scales that mirror it.
-void DrawTopLevelArc(TRenderState& s, const TEntityRecord& e) {
-    const TInsertFrame& f = Frame(s, 1);
-    double cx = e.P1, cy = e.P2;
-    Transform(s, cx, cy);
-    double rx = e.P3 * f.XScale;
-    double ry = e.P4 * f.YScale;
-    double rotation = e.P7 + f.Rotation;
+// An arc of a block inserted straight from the drawing stays an arc, its angles mirrored with
+// the scales that mirror it.
+void TBlockExpansion::TopLevelArc(TEntityOutput& out, const TEntityRecord& e) {
+    const TPlacement& f = Frame(1).Place;
+    TArcShape arc;
+    arc.Centre = {e.P1, e.P2};
+    Transform(arc.Centre.X, arc.Centre.Y);
+    arc.RX = e.P3 * f.XScale;
+    arc.RY = e.P4 * f.YScale;
+    arc.Rotation = e.P7 + f.Rotation;
     double a1 = e.P5, a2 = e.P6;
-    if (ry < 0) {
+    if (arc.RY < 0) {
         double t = a1;
         a1 = FullTurn - a2;
         a2 = FullTurn - t;
     }
-    if (rx < 0) {
+    if (arc.RX < 0) {
         double t = a1;
         a1 = HalfTurn - a2;
         a2 = HalfTurn - t;
@@ -52,106 +54,94 @@ void DrawTopLevelArc(TRenderState& s, const TEntityRecord& e) {
     if (a2 < a1) a2 += FullTurn;
     // A circle stays a whole circle under every mirror.
     if (double(e.P6) - double(e.P5) == FullTurn && a2 == a1) a2 = a1 + FullTurn;
-    DrawArc(s, cx, cy, rx, ry, a1, a2, rotation, e.P8);
+    arc.Start = a1;
+    arc.End = a2;
+    out.Arc(arc, e.P8);
 }
 
-// An arc of a nested insertion: a polyline of world points, each offset from the centre scaled
-// and turned through every frame, then mapped.
-void DrawNestedArc(TRenderState& s, const TEntityRecord& e) {
+// An arc of a nested insertion becomes a polyline of world points, each offset from the centre
+// scaled and turned through every frame.
+void TBlockExpansion::NestedArc(TEntityOutput& out, const TEntityRecord& e) {
     double a1 = e.P5, a2 = e.P6;
     if (a2 < a1) a2 += FullTurn;
     double cx = e.P1, cy = e.P2;
-    Transform(s, cx, cy);
-    SelectColourPen(*s.Window, s.ToMetafile, e.P8);
-    double k0 = RoundHalfAway(a1 / DegreesPerStep);
-    double k1 = RoundHalfAway(a2 / DegreesPerStep);
-    if (!(k0 <= k1)) return;
-    std::int64_t segments = k1 - k0 > MaxArcSegments ? MaxArcSegments : std::int64_t(k1 - k0);
-    const TInsertFrame& inner = Frame(s, s.InsertDepth);
-    double rx = e.P3, ry = e.P4;
-    for (std::int64_t n = 0; n <= segments; ++n) {
-        double cosT, sinT, u, v;
-        ArcVertex(s, k0 + double(n), cosT, sinT);
-        RotateDeg(s, inner.Turn, inner.Rotation, cosT * inner.XScale * rx, sinT * inner.YScale * ry,
-                  u, v);
-        for (int k = s.InsertDepth - 1; k >= 1; --k) {
-            const TInsertFrame& g = Frame(s, k);
-            RotateDeg(s, g.Turn, g.Rotation, u * g.XScale, v * g.YScale, u, v);
+    Transform(cx, cy);
+    const TPlacement& inner = Frame(Depth).Place;
+    const TTurn& innerTurn = Frame(Depth).Turn;
+    const double rx = e.P3, ry = e.P4;
+    std::size_t count = 0;
+    WalkArc(a1, a2, [&](bool, double cosT, double sinT) {
+        double u, v;
+        RotateDeg(innerTurn, inner.Rotation, cosT * inner.XScale * rx, sinT * inner.YScale * ry, u,
+                  v);
+        for (int k = Depth - 1; k >= 1; --k) {
+            const TInsertFrame& g = Frame(k);
+            RotateDeg(g.Turn, g.Place.Rotation, u * g.Place.XScale, v * g.Place.YScale, u, v);
         }
-        std::int16_t X = s.MapX(cx + u);
-        std::int16_t Y = s.MapY(cy + v);
-        if (n == 0)
-            OutMoveTo(*s.Window, s.ToMetafile, X, Y);
-        else
-            OutLineTo(*s.Window, s.ToMetafile, X, Y);
-    }
+        ArcPoints[count++] = {cx + u, cy + v};
+    });
+    out.Polyline(ArcPoints, count, e.P8);
 }
 
-void DrawRecord(TRenderState& s, const TEntityRecord& e) {
+void TBlockExpansion::Replay(TEntityOutput& out, const TEntityRecord& e) {
     switch (e.Kind) {
     case KindLine: {
-        double x1 = e.P1, y1 = e.P2, x2 = e.P3, y2 = e.P4;
-        Transform(s, x1, y1);
-        Transform(s, x2, y2);
-        DrawLine(s, x1, y1, x2, y2, e.P5);
+        TWorldPoint a{e.P1, e.P2}, b{e.P3, e.P4};
+        Transform(a.X, a.Y);
+        Transform(b.X, b.Y);
+        out.Line(a, b, e.P5);
         break;
     }
     case KindPoint: {
-        double x = e.P1, y = e.P2;
-        Transform(s, x, y);
-        DrawPoint(s, x, y, e.P3);
+        TWorldPoint p{e.P1, e.P2};
+        Transform(p.X, p.Y);
+        out.Point(p, e.P3);
         break;
     }
     case KindSolid: {
-        double x[4] = {e.P1, e.P3, e.P5, e.P7};
-        double y[4] = {e.P2, e.P4, e.P6, e.P8};
-        for (int i = 0; i < 4; ++i)
-            Transform(s, x[i], y[i]);
-        DrawSolid(s, x[0], y[0], x[1], y[1], x[2], y[2], x[3], y[3], e.P9);
+        // The corners in their DXF order; 1, 2, 4, 3 walks the outline.
+        TWorldPoint outline[4] = {{e.P1, e.P2}, {e.P3, e.P4}, {e.P7, e.P8}, {e.P5, e.P6}};
+        for (TWorldPoint& p : outline)
+            Transform(p.X, p.Y);
+        out.FilledPolygon(outline, 4, e.P9);
         break;
     }
     case KindInsert: {
         TNameRecord name;
-        s.NameStore.Get(e.NameIndex, &name);
-        std::int16_t block;
-        if (FindBlock(s, std::string_view(name.Characters, name.Length), block))
-            InsertBlock(s, block, e.P1, e.P2, e.P3, e.P4, e.P5);
+        Tables.NameStore.Get(e.NameIndex, &name);
+        Insert(out, std::string_view(name.Characters, name.Length), {e.P1, e.P2, e.P3, e.P4, e.P5});
         break;
     }
     case KindArc:
-        if (s.InsertDepth == 1)
-            DrawTopLevelArc(s, e);
+        if (Depth == 1)
+            TopLevelArc(out, e);
         else
-            DrawNestedArc(s, e);
+            NestedArc(out, e);
         break;
     default:
         break;
     }
 }
 
-} // namespace
-
-void RotateDeg(const TRenderState& s, const TTurn& turn, double angle, double x, double y,
-               double& rx, double& ry) {
-    double c, sn;
-    turn.Of(angle * s.DegToRad, c, sn);
-    rx = x * c - y * sn;
-    ry = x * sn + y * c;
+void TBlockExpansion::Insert(TEntityOutput& out, std::string_view block,
+                             const TPlacement& placement) {
+    std::int16_t index;
+    if (FindBlock(Tables, block, index)) InsertBlock(out, index, placement);
 }
 
-void InsertBlock(TRenderState& s, std::int16_t blockIndex, double x, double y, double xScale,
-                 double yScale, double rotation) {
-    if (s.InsertDepth >= InsertStackSize) return; // no 21st frame: a self-inserting block ends
+void TBlockExpansion::InsertBlock(TEntityOutput& out, std::int16_t blockIndex,
+                                  const TPlacement& placement) {
+    if (Depth >= InsertStackSize) return; // no 21st frame: a self-inserting block ends
     TBlockRecord b;
-    s.BlockStore.Get(blockIndex, &b);
-    ++s.InsertDepth;
-    s.InsertStack[s.InsertDepth - 1] = {x, y, xScale, yScale, rotation, TTurn()};
+    Tables.BlockStore.Get(blockIndex, &b);
+    ++Depth;
+    Stack[Depth - 1] = {placement, TTurn()};
     if (b.First != 0)
-        for (int i = b.First; i <= b.Last && s.InsertRecordBudget > 0; ++i) {
-            --s.InsertRecordBudget;
+        for (int i = b.First; i <= b.Last && RecordBudget > 0; ++i) {
+            --RecordBudget;
             TEntityRecord e;
-            s.EntityStore.Get(std::int16_t(i), &e);
-            DrawRecord(s, e);
+            Tables.EntityStore.Get(std::int16_t(i), &e);
+            Replay(out, e);
         }
-    --s.InsertDepth;
+    --Depth;
 }

@@ -1,31 +1,55 @@
-// Block insertion: a block's stored entities drawn again at an insertion point, scaled, turned
-// and moved, nested insertions expanded through a stack of transform frames.
+// Block insertion: a block's stored records replayed through an output at an insertion point,
+// scaled, turned and moved, nested insertions expanded through a stack of transform frames.
 #pragma once
 
+#include "render/curve_walker.h"
+#include "render/entity_output.h"
 #include "render/turn.h"
 
 #include <cstdint>
+#include <string_view>
 
-struct TRenderState;
+struct TDrawingTables;
+struct TEntityRecord;
 
-// The transform of one insertion: scale first, then turn about the block's base point, then move
-// the base point onto (X, Y).
+// The transform of one insertion, with the cosine and sine of its rotation kept.
 struct TInsertFrame {
-    double X = 0;
-    double Y = 0;
-    double XScale = 1;
-    double YScale = 1;
-    double Rotation = 0; // degrees, counter-clockwise
-    TTurn Turn;          // of Rotation
+    TPlacement Place;
+    TTurn Turn;
 };
 
 constexpr int InsertStackSize = 20;
 
 // (x, y) turned counter-clockwise by angle degrees; turn keeps the angle's cosine and sine.
-void RotateDeg(const TRenderState& state, const TTurn& turn, double angle, double x, double y,
-               double& rx, double& ry);
+void RotateDeg(const TTurn& turn, double angle, double x, double y, double& rx, double& ry);
 
-// Draws block blockIndex (a BlockStore index) with the given transform inside the transforms of
-// the insertions in progress. An insertion that would need a 21st frame draws nothing.
-void InsertBlock(TRenderState& state, std::int16_t blockIndex, double x, double y, double xScale,
-                 double yScale, double rotation);
+class TBlockExpansion {
+  public:
+    explicit TBlockExpansion(TDrawingTables& tables) : Tables(tables) {}
+
+    // Replays the records of the block named onto out, placed as given inside the insertions in
+    // progress. A name without a block draws nothing, and so does an insertion that would need
+    // a 21st frame.
+    void Insert(TEntityOutput& out, std::string_view block, const TPlacement& placement);
+    // The same for block blockIndex of the BlockStore.
+    void InsertBlock(TEntityOutput& out, std::int16_t blockIndex, const TPlacement& placement);
+
+    // How many more stored records insertions may replay in this run. Blocks that insert each
+    // other several times multiply: two inserts a level over twenty levels draw a million
+    // copies, ten a level more than the age of the universe allows. The run sets a budget that
+    // grows with the size of its file, so that its time does too; once it is spent, insertions
+    // draw nothing more.
+    std::int64_t RecordBudget = 0;
+
+  private:
+    void Replay(TEntityOutput& out, const TEntityRecord& e);
+    void TopLevelArc(TEntityOutput& out, const TEntityRecord& e);
+    void NestedArc(TEntityOutput& out, const TEntityRecord& e);
+    void Transform(double& x, double& y) const;
+    const TInsertFrame& Frame(int k) const { return Stack[k - 1]; }
+
+    TDrawingTables& Tables;
+    int Depth = 0;
+    TInsertFrame Stack[InsertStackSize]; // frame k (1 ... Depth) at index k - 1
+    TWorldPoint ArcPoints[MaxArcSegments + 1];
+};

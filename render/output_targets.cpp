@@ -50,3 +50,19 @@ void OutLineTo(TDrawingWindow& window, bool toMetafile, std::int16_t x, std::int
     LineTo(window.WindowDC, x, y);
     if (toMetafile) LineTo(window.MetafileDC, x, y);
 }
+
+void OutPolygon(TDrawingWindow& window, bool toMetafile, const POINT* points, int count,
+                double colour) {
+    SelectColourPen(window, toMetafile, colour);
+    HBRUSH brush = CreateSolidBrush(PenPalette[PenSlot(colour)]);
+    HGDIOBJ windowBrush = SelectObject(window.WindowDC, brush);
+    Polygon(window.WindowDC, points, count);
+    HGDIOBJ metafileBrush = nullptr;
+    if (toMetafile) {
+        metafileBrush = SelectObject(window.MetafileDC, brush);
+        Polygon(window.MetafileDC, points, count);
+    }
+    SelectObject(window.WindowDC, windowBrush);
+    if (toMetafile) SelectObject(window.MetafileDC, metafileBrush);
+    DeleteObject(brush);
+}

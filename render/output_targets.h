@@ -1,6 +1,6 @@
-// Output targets and pens: every line of a drawing goes out through SelectColourPen, OutMoveTo
-// and OutLineTo, to the window's DC and, while a metafile is recorded, to the metafile's DC too:
-// the window first, then the same call on the metafile.
+// Output targets and pens: every drawing call of a run goes out through SelectColourPen,
+// OutMoveTo, OutLineTo and OutPolygon, to the window's DC and, while a metafile is recorded, to
+// the metafile's DC too: the window first, then the same call on the metafile.
 #pragma once
 
 #include "platform/win16.h"
@@ -8,6 +8,8 @@
 #include <cstdint>
 
 constexpr int PenCount = 16;
+// The beep that tells a drawing run or a metafile's playing has ended.
+constexpr UINT EndBeep = 1000;
 constexpr int FileNameSize = 80; // NUL included
 
 // The 16 pen colours by slot; slots 1 to 7 are the DXF standard colours of those numbers.
@@ -39,3 +41,7 @@ int PenSlot(double colour);
 void SelectColourPen(TDrawingWindow& window, bool toMetafile, double colour);
 void OutMoveTo(TDrawingWindow& window, bool toMetafile, std::int16_t x, std::int16_t y);
 void OutLineTo(TDrawingWindow& window, bool toMetafile, std::int16_t x, std::int16_t y);
+// A polygon outlined with the colour's pen and filled with a brush of the same colour, made for
+// it and deleted after; each DC gets its own brush back.
+void OutPolygon(TDrawingWindow& window, bool toMetafile, const POINT* points, int count,
+                double colour);

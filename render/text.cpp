@@ -1,6 +1,6 @@
 #include "render/text.h"
 
-#include "render/primitives.h"
+#include "render/curve_walker.h"
 #include "store/rounding.h"
 
 #include <cmath>
@@ -22,9 +22,9 @@ double Degrees(double radians) {
 
 } // namespace
 
-void DrawTextEntity(TRenderState& s, double x1, double y1, double x2, double y2,
-                    double justification, double height, double rotation, double colour,
-                    std::string_view text, bool storeStrokes, bool drawStrokes) {
+void DrawTextEntity(TEntityOutput& out, const TStrokeFont& font, double x1, double y1, double x2,
+                    double y2, double justification, double height, double rotation, double colour,
+                    std::string_view text) {
     double j = RoundHalfAway(justification);
     // Centred and middle texts take their second point as the middle of the text; without one
     // they are laid out as a text without a second point.
@@ -46,18 +46,17 @@ void DrawTextEntity(TRenderState& s, double x1, double y1, double x2, double y2,
             }
         }
     }
-    PlaceText(s, text, height, rotation, x1, y1, x2, y2, colour, storeStrokes, drawStrokes);
+    PlaceText(out, font, text, height, rotation, x1, y1, x2, y2, colour);
 }
 
-void PlaceText(TRenderState& s, std::string_view text, double height, double rotation, double x1,
-               double y1, double x2, double y2, double colour, bool storeStrokes,
-               bool drawStrokes) {
+void PlaceText(TEntityOutput& out, const TStrokeFont& font, std::string_view text, double height,
+               double rotation, double x1, double y1, double x2, double y2, double colour) {
     double n = double(text.size());
     if (n == 0) return;
     bool secondPoint = x2 != NoSecondPoint;
     double width = secondPoint ? std::sqrt((x2 - x1) * (x2 - x1) + (y2 - y1) * (y2 - y1))
                                : n * std::abs(height);
-    if (!s.FontLoaded) return;
+    if (!font.FontLoaded) return;
     if (!(width > 0)) return;
     double w = width / n;
     double h = height == 0 ? w : height;
@@ -68,14 +67,15 @@ void PlaceText(TRenderState& s, std::string_view text, double height, double rot
         ye = y2;
     } else {
         theta = rotation;
-        xe = x1 + width * std::cos(theta * s.DegToRad);
-        ye = y1 + width * std::sin(theta * s.DegToRad);
+        xe = x1 + width * std::cos(theta * DegreesToRadians);
+        ye = y1 + width * std::sin(theta * DegreesToRadians);
     }
-    SelectColourPen(*s.Window, s.ToMetafile, colour);
+    out.TextStart(colour);
+    TTurn turn;
     for (std::size_t i = 0; i < text.size(); ++i) {
         double ox = x1 + (xe - x1) / n * double(i);
         double oy = y1 + (ye - y1) / n * double(i);
-        DrawGlyph(s, std::uint8_t(text[i]), ox, oy, w, h, theta, colour, storeStrokes, drawStrokes);
+        DrawGlyph(out, font, turn, std::uint8_t(text[i]), ox, oy, w, h, theta, colour);
     }
 }
 
@@ -90,10 +90,10 @@ double BaselineAngle(double x1, double y1, double x2, double y2, double length) 
     return -a;
 }
 
-void DrawGlyph(TRenderState& s, std::uint8_t code, double ox, double oy, double w, double h,
-               double theta, double colour, bool storeStrokes, bool drawStrokes) {
+void DrawGlyph(TEntityOutput& out, const TStrokeFont& font, TTurn& turn, std::uint8_t code,
+               double ox, double oy, double w, double h, double theta, double colour) {
     double cosT, sinT;
-    s.GlyphTurn.Of(theta * s.DegToRad, cosT, sinT);
+    turn.Of(theta * DegreesToRadians, cosT, sinT);
     auto place = [&](int q, double& x, double& y) {
         double c = (q - 1) % 10 + 1;
         double r = (q - 1) / 10 + 1;
@@ -102,16 +102,15 @@ void DrawGlyph(TRenderState& s, std::uint8_t code, double ox, double oy, double 
         x = ox + u * cosT - v * sinT;
         y = oy + u * sinT + v * cosT;
     };
-    const std::uint8_t* codes = s.FontGlyphs[code].Codes;
+    const std::uint8_t* codes = font.FontGlyphs[code].Codes;
     for (int j = 0; j < GlyphStrokeLimit; ++j) {
         int a = codes[2 * j];
         int b = codes[2 * j + 1];
         if (a == 0) break;
         if (b == 0) continue; // no end point on the grid: the stroke is left out
-        double xa, ya, xb, yb;
-        place(a, xa, ya);
-        place(b, xb, yb);
-        if (storeStrokes) StoreLine(s, xa, ya, xb, yb, colour);
-        if (drawStrokes) DrawLine(s, xa, ya, xb, yb, colour);
+        TWorldPoint pa, pb;
+        place(a, pa.X, pa.Y);
+        place(b, pb.X, pb.Y);
+        out.Line(pa, pb, colour);
     }
 }

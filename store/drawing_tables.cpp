@@ -20,7 +20,6 @@ TNameRecord MakeNameRecord(std::string_view name) {
     return r;
 }
 
-
 } // namespace
 
 void InitStores(TDrawingTables& t, HWND owner) {
@@ -93,7 +92,7 @@ void FreezeLastLayer(TDrawingTables& t) {
     t.LayerStore.Put(t.LayerStore.Count, &r);
 }
 
-void ResolveColour(TDrawingTables& t, std::string_view layerName, double& colour) {
+void ResolveColour(TDrawingTables& t, std::string_view layerName, double& colour, double byBlock) {
     double rounded = RoundHalfAway(colour);
     if (rounded == ColourByLayer) {
         std::int16_t name;
@@ -105,30 +104,15 @@ void ResolveColour(TDrawingTables& t, std::string_view layerName, double& colour
             }
         }
     } else if (rounded == ColourByBlock) {
-        colour = t.BlockBegun ? t.CurrentBlock.Colour : t.CurrentColour;
+        colour = byBlock;
     }
     colour = std::clamp(colour, double(ColourHidden), double(ColourHighest));
 }
 
-void BeginBlock(TDrawingTables& t, std::string_view name) {
-    t.CurrentBlock = TBlockRecord();
-    t.CurrentBlock.NameIndex = InternName(t, name);
-    t.CurrentBlock.Colour = t.CurrentColour;
-    std::int16_t index = t.BlockStore.Append(&t.CurrentBlock);
-    t.FirstBlockOf.emplace(t.CurrentBlock.NameIndex, index); // the first block of a name wins
-    t.BlockBegun = true;
-    t.InBlock = true;
-}
-
-void EndBlock(TDrawingTables& t, double baseX, double baseY, double colour) {
-    // An ENDBLK without an open block (its BLOCK had no name) leaves every block record alone.
-    if (t.InBlock) {
-        t.CurrentBlock.BaseX = baseX;
-        t.CurrentBlock.BaseY = baseY;
-        t.CurrentBlock.Colour = RoundToInt16(colour);
-        t.BlockStore.Put(t.BlockStore.Count, &t.CurrentBlock);
-    }
-    t.InBlock = false;
+std::int16_t AddBlock(TDrawingTables& t, const TBlockRecord& block) {
+    std::int16_t index = t.BlockStore.Append(&block);
+    t.FirstBlockOf.emplace(block.NameIndex, index); // the first block of a name wins
+    return index;
 }
 
 bool FindBlock(TDrawingTables& t, std::string_view name, std::int16_t& index) {
@@ -142,8 +126,9 @@ bool FindBlock(TDrawingTables& t, std::string_view name, std::int16_t& index) {
     return false;
 }
 
-void StoreEntity(TDrawingTables& t, std::uint8_t kind, const double (&p)[EntityParameterCount],
-                 std::string_view textName, std::string_view name) {
+std::int16_t StoreEntity(TDrawingTables& t, std::uint8_t kind,
+                         const double (&p)[EntityParameterCount], std::string_view textName,
+                         std::string_view name) {
     TEntityRecord r;
     r.Kind = kind;
     Real48* fields[EntityParameterCount] = {&r.P1, &r.P2, &r.P3, &r.P4, &r.P5,
@@ -152,33 +137,5 @@ void StoreEntity(TDrawingTables& t, std::uint8_t kind, const double (&p)[EntityP
         *fields[i] = p[i];
     r.TextIndex = textName.empty() ? 0 : InternName(t, textName);
     r.NameIndex = InternName(t, name);
-    std::int16_t i = t.EntityStore.Append(&r);
-    if (t.InBlock) {
-        t.CurrentBlock.Last = i;
-        if (t.CurrentBlock.First == 0) t.CurrentBlock.First = i;
-    }
-}
-
-void StoreLine(TDrawingTables& t, double x1, double y1, double x2, double y2, double colour) {
-    StoreEntity(t, KindLine, {x1, y1, x2, y2, colour}, {}, t.BlockName.View());
-}
-
-void StoreArc(TDrawingTables& t, double cx, double cy, double rx, double ry, double startAngle,
-              double endAngle, double rotation, double colour) {
-    StoreEntity(t, KindArc, {cx, cy, rx, ry, startAngle, endAngle, rotation, colour}, {},
-                t.BlockName.View());
-}
-
-void StorePoint(TDrawingTables& t, double x, double y, double colour) {
-    StoreEntity(t, KindPoint, {x, y, colour}, {}, t.BlockName.View());
-}
-
-void StoreSolid(TDrawingTables& t, double x1, double y1, double x2, double y2, double x3, double y3,
-                double x4, double y4, double colour) {
-    StoreEntity(t, KindSolid, {x1, y1, x2, y2, x3, y3, x4, y4, colour}, {}, t.BlockName.View());
-}
-
-void StoreInsert(TDrawingTables& t, std::string_view blockName, double x, double y, double xScale,
-                 double yScale, double rotation, double colour) {
-    StoreEntity(t, KindInsert, {x, y, xScale, yScale, rotation, colour}, {}, blockName);
+    return t.EntityStore.Append(&r);
 }

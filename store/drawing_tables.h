@@ -1,10 +1,10 @@
 // The four tables of a drawing run: names, layers, block definitions and the entities of block
-// definitions, with their look-ups and the resolution of colour numbers. Searches are linear from
-// index 1 and the first match wins; names compare by their first 30 characters, case and all.
+// definitions, with their look-ups and the resolution of colour numbers. A look-up finds what a
+// search from index 1 would: the first match; names compare by their first 30 characters, case
+// and all.
 #pragma once
 
 #include "store/drawing_records.h"
-#include "store/line_text.h"
 #include "store/record_store.h"
 
 #include <cstdint>
@@ -32,14 +32,6 @@ struct TDrawingTables {
     TRecordStore BlockStore;
     TRecordStore LayerStore;
     TRecordStore NameStore;
-    // The block being defined, or the one defined last; what a by-block colour resolves to.
-    TBlockRecord CurrentBlock;
-    // False until the run's first BeginBlock: a by-block colour then resolves to CurrentColour.
-    bool BlockBegun = false;
-    bool InBlock = false;
-    std::int16_t CurrentColour = 7;
-    // The name of the block being defined, or of the block an INSERT names.
-    TLineText BlockName;
 
     // Indexes over the stores, so that a look-up costs the same however many names and layers
     // a drawing has. They give what a walk from index 1 gives: names are stored once, and a
@@ -71,22 +63,16 @@ bool FindName(TDrawingTables& tables, std::string_view name, std::int16_t& index
 void AddLayer(TDrawingTables& tables, std::string_view name, double colour);
 void SetLastLayerColour(TDrawingTables& tables, double colour);
 void FreezeLastLayer(TDrawingTables& tables);
-// Turns a by-layer or by-block colour into the colour of the entity's layer or block, then clamps
-// the colour to -1 ... 15.
-void ResolveColour(TDrawingTables& tables, std::string_view layerName, double& colour);
+// Turns a by-layer colour into the colour of the entity's layer and a by-block colour into
+// byBlock, then clamps the colour to -1 ... 15.
+void ResolveColour(TDrawingTables& tables, std::string_view layerName, double& colour,
+                   double byBlock);
 
-void BeginBlock(TDrawingTables& tables, std::string_view name);
-void EndBlock(TDrawingTables& tables, double baseX, double baseY, double colour);
+// Appends a block record; the first block of a name is the one FindBlock finds.
+std::int16_t AddBlock(TDrawingTables& tables, const TBlockRecord& block);
 bool FindBlock(TDrawingTables& tables, std::string_view name, std::int16_t& index);
 
-void StoreEntity(TDrawingTables& tables, std::uint8_t kind,
-                 const double (&parameters)[EntityParameterCount], std::string_view textName,
-                 std::string_view name);
-void StoreLine(TDrawingTables& tables, double x1, double y1, double x2, double y2, double colour);
-void StoreArc(TDrawingTables& tables, double cx, double cy, double rx, double ry, double startAngle,
-              double endAngle, double rotation, double colour);
-void StorePoint(TDrawingTables& tables, double x, double y, double colour);
-void StoreSolid(TDrawingTables& tables, double x1, double y1, double x2, double y2, double x3,
-                double y3, double x4, double y4, double colour);
-void StoreInsert(TDrawingTables& tables, std::string_view blockName, double x, double y,
-                 double xScale, double yScale, double rotation, double colour);
+// Appends an entity record; textName (when not empty) and name are interned. Returns its index.
+std::int16_t StoreEntity(TDrawingTables& tables, std::uint8_t kind,
+                         const double (&parameters)[EntityParameterCount],
+                         std::string_view textName, std::string_view name);

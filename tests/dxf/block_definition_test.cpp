@@ -31,27 +31,27 @@ TLineText WithoutBlanks(std::string_view text) {
 class DrivenStates : public ::testing::Test {
   protected:
     void SetUp() override {
-        session = std::make_unique<TDrawSession>();
         run.Window().WindowDC = CreateMetaFile((run.Folder() / "drawn.wmf").c_str());
-        session->Window = &run.Window();
-        session->ClientWidth = 640;
-        session->ClientHeight = 400;
-        InitStores(*session, run.Window().Hwnd);
+        session = std::make_unique<TDrawSession>(run.Window(), false);
+        session->View.ClientWidth = 640;
+        session->View.ClientHeight = 400;
+        InitStores(session->Tables, run.Window().Hwnd);
+        PickOutput(*session);
     }
-    void TearDown() override { ReleaseStores(*session); }
+    void TearDown() override { ReleaseStores(session->Tables); }
 
     // Each pair as the reader leaves it, dispatched again while a state passes it on.
     void Feed(const std::vector<TPair>& pairs) {
         TDrawSession& s = *session;
         for (const auto& [code, value] : pairs) {
-            s.RawLine = LineOf(value);
-            s.ValueText = WithoutBlanks(value);
-            s.GroupCode = code;
-            s.GroupValue = StrToReal(s.ValueText.View());
+            s.Reader.RawLine = LineOf(value);
+            s.Reader.ValueText = WithoutBlanks(value);
+            s.Reader.GroupCode = code;
+            s.Reader.GroupValue = StrToReal(s.Reader.ValueText.View());
             do {
-                s.PairInHand = false;
+                s.Run.PairInHand = false;
                 DispatchPair(s);
-            } while (s.PairInHand);
+            } while (s.Run.PairInHand);
         }
     }
 
@@ -66,17 +66,17 @@ class DrivenStates : public ::testing::Test {
 
     TEntityRecord Entity(int index) {
         TEntityRecord r;
-        session->EntityStore.Get(std::int16_t(index), &r);
+        session->Tables.EntityStore.Get(std::int16_t(index), &r);
         return r;
     }
     TBlockRecord Block(int index) {
         TBlockRecord r;
-        session->BlockStore.Get(std::int16_t(index), &r);
+        session->Tables.BlockStore.Get(std::int16_t(index), &r);
         return r;
     }
     std::string Name(int index) {
         TNameRecord r;
-        session->NameStore.Get(std::int16_t(index), &r);
+        session->Tables.NameStore.Get(std::int16_t(index), &r);
         return std::string(r.Characters, r.Length);
     }
 
@@ -103,7 +103,7 @@ TEST_F(DrivenStates, BlockEntitiesAreStoredRelativeToTheBasePointAndNotDrawn) {
           {10, "2"},      {20, "1"},     {11, "4"},     {21, "1"},     {12, "2"},    {22, "3"},
           {13, "4"},      {23, "3"},     {0, "3DFACE"}, {10, "2"},     {20, "1"},    {11, "4"},
           {21, "1"},      {12, "4"},     {22, "3"},     {0, "ENDBLK"}, {0, "ENDSEC"}});
-    ASSERT_EQ(session->EntityStore.Count, 8);
+    ASSERT_EQ(session->Tables.EntityStore.Count, 8);
     struct Expected {
         int kind;
         std::vector<double> parameters;
@@ -126,7 +126,7 @@ TEST_F(DrivenStates, BlockEntitiesAreStoredRelativeToTheBasePointAndNotDrawn) {
         EXPECT_EQ(int(r.TextIndex), 0) << i;
         EXPECT_EQ(Name(r.NameIndex), "DOOR") << i;
     }
-    ASSERT_EQ(session->BlockStore.Count, 1);
+    ASSERT_EQ(session->Tables.BlockStore.Count, 1);
     TBlockRecord door = Block(1);
     EXPECT_EQ(Name(door.NameIndex), "DOOR");
     EXPECT_EQ(int(door.Colour), 7);
@@ -134,9 +134,9 @@ TEST_F(DrivenStates, BlockEntitiesAreStoredRelativeToTheBasePointAndNotDrawn) {
     EXPECT_EQ(double(door.BaseY), 1);
     EXPECT_EQ(int(door.First), 1);
     EXPECT_EQ(int(door.Last), 8);
-    EXPECT_EQ(session->BaseX, 0);
-    EXPECT_EQ(session->BaseY, 0);
-    EXPECT_FALSE(session->InBlock);
+    EXPECT_EQ(session->Run.Block.BaseX, 0);
+    EXPECT_EQ(session->Run.Block.BaseY, 0);
+    EXPECT_FALSE(session->Run.Block.Open);
     EXPECT_TRUE(Drawn().empty());
 }
 
@@ -146,7 +146,7 @@ TEST_F(DrivenStates, BlockRecordsOfEmptyAndRepeatedBlocks) {
           {21, "1"},      {0, "LINE"},   {10, "0"},    {20, "0"},    {11, "2"}, {21, "2"},
           {0, "ENDBLK"},  {0, "BLOCK"},  {2, "A"},     {0, "POINT"}, {10, "0"}, {20, "0"},
           {0, "ENDBLK"},  {0, "ENDSEC"}});
-    ASSERT_EQ(session->BlockStore.Count, 3);
+    ASSERT_EQ(session->Tables.BlockStore.Count, 3);
     struct Expected {
         const char* name;
         int colour, first, last;
@@ -160,9 +160,9 @@ TEST_F(DrivenStates, BlockRecordsOfEmptyAndRepeatedBlocks) {
         EXPECT_EQ(int(b.Last), expected[i - 1].last) << i;
     }
     std::int16_t found;
-    ASSERT_TRUE(FindBlock(*session, "A", found));
+    ASSERT_TRUE(FindBlock(session->Tables, "A", found));
     EXPECT_EQ(found, 1) << "the first block of a name";
-    EXPECT_FALSE(FindBlock(*session, "a", found));
+    EXPECT_FALSE(FindBlock(session->Tables, "a", found));
 }
 
 // A by-block colour inside a definition takes the colour the block starts with; its group 62
@@ -198,13 +198,13 @@ TEST_F(DrivenStates, ABlockWithoutANameChangesNoBlockRecord) {
           {0, "LINE"},    {10, "50"},    {20, "25"},     {11, "100"},     {21, "0"},
           {0, "ENDBLK"},  {0, "ENDSEC"}, {0, "SECTION"}, {2, "ENTITIES"}, {0, "POINT"},
           {62, "0"},      {10, "50"},    {20, "25"}});
-    ASSERT_EQ(session->BlockStore.Count, 1);
+    ASSERT_EQ(session->Tables.BlockStore.Count, 1);
     TBlockRecord a = Block(1);
     EXPECT_EQ(int(a.Colour), 4);
     EXPECT_EQ(double(a.BaseX), 1);
     EXPECT_EQ(int(a.First), 1);
     EXPECT_EQ(int(a.Last), 1);
-    ASSERT_EQ(session->EntityStore.Count, 2);
+    ASSERT_EQ(session->Tables.EntityStore.Count, 2);
     EXPECT_EQ(Parameters(Entity(2)), (std::vector<double>{50, 25, 100, 0, 7, 0, 0, 0, 0}));
     std::vector<std::string> drawn = Drawn();
     EXPECT_EQ(Only(drawn, {"MOVETO", "LINETO", "CREATEPEN"}),
@@ -232,24 +232,49 @@ TEST_F(DrivenStates, BlocksAfterTheEntitiesStoreNothing) {
           {21, "100"},
           {0, "ENDBLK"},
           {0, "ENDSEC"}});
-    EXPECT_EQ(session->BlockStore.Count, 1);
+    EXPECT_EQ(session->Tables.BlockStore.Count, 1);
     EXPECT_EQ(int(Block(1).First), 0);
-    EXPECT_EQ(session->EntityStore.Count, 0);
+    EXPECT_EQ(session->Tables.EntityStore.Count, 0);
     EXPECT_TRUE(Drawn().empty());
+}
+
+// A text chooses its pen even where its strokes are only stored, or go nowhere at all.
+TEST_F(DrivenStates, ATextInABlockChoosesItsPenAndStoresItsStrokes) {
+    session->Font.FontLoaded = true;
+    session->Font.FontGlyphs[std::uint8_t('A')].Codes[0] = 1; // one stroke, 1 to 2
+    session->Font.FontGlyphs[std::uint8_t('A')].Codes[1] = 2;
+    const std::vector<TPair> text = {{0, "TEXT"}, {62, "3"}, {10, "1"},    {20, "1"},
+                                     {40, "1"},   {1, "A"},  {0, "ENDBLK"}};
+    Feed(std::vector<TPair>{{0, "SECTION"}, {2, "BLOCKS"}, {0, "BLOCK"}, {2, "T"}, {0, "TEXT"}});
+    Feed(std::vector<TPair>(text.begin() + 1, text.end()));
+    Feed({{0, "ENDSEC"},
+          {0, "SECTION"},
+          {2, "ENTITIES"},
+          {0, "ENDSEC"},
+          {0, "SECTION"},
+          {2, "BLOCKS"},
+          {0, "BLOCK"},
+          {2, "LATE"}});
+    Feed(text);
+    EXPECT_EQ(session->Tables.EntityStore.Count, 1) << "one stroke, of the first block only";
+    EXPECT_EQ(int(Entity(1).Kind), int(KindLine));
+    EXPECT_EQ(Only(Drawn(), {"CREATEPEN", "SELECTOBJECT", "MOVETO", "LINETO"}),
+              (std::vector<std::string>{"CREATEPENINDIRECT 0 style=0 width=1 colour=0,255,0",
+                                        "SELECTOBJECT 0", "SELECTOBJECT 0"}));
 }
 
 TEST_F(DrivenStates, Group70BetweenEntitiesSetsThePolylineFlags) {
     Feed({{0, "SECTION"}, {2, "ENTITIES"}, {0, "ATTRIB"}, {70, "3"}, {10, "0"}});
-    EXPECT_EQ(session->PolylineFlags, 3);
-    EXPECT_EQ(session->State, StateEntity);
+    EXPECT_EQ(session->Run.Entity.PolylineFlags, 3);
+    EXPECT_EQ(session->Run.State, StateEntity);
     Feed({{0, "LINE"}, {70, "4"}});
-    EXPECT_EQ(session->PolylineFlags, 3) << "a group 70 of a LINE is not collected";
+    EXPECT_EQ(session->Run.Entity.PolylineFlags, 3) << "a group 70 of a LINE is not collected";
 }
 
 TEST_F(DrivenStates, TextSizeFromTheHeader) {
     Feed({{0, "SECTION"}, {2, "HEADER"}, {9, "$TEXTSIZE"}, {40, "2.5"}, {0, "ENDSEC"}});
-    EXPECT_EQ(session->TextSize, 2.5);
-    EXPECT_EQ(session->State, StateBetweenSections);
+    EXPECT_EQ(session->Run.TextSize, 2.5);
+    EXPECT_EQ(session->Run.State, StateBetweenSections);
 }
 
 } // namespace

@@ -57,10 +57,11 @@ TEST_F(DrawingTables, NamesCountByTheirFirst30Characters) {
 
     AddLayer(t, thirty + "-layer", 5);
     double colour = 256;
-    ResolveColour(t, thirty + "-entity", colour);
+    ResolveColour(t, thirty + "-entity", colour, 7);
     EXPECT_EQ(colour, 5);
-    BeginBlock(t, thirty + "-block");
-    EndBlock(t, 0, 0, 7);
+    TBlockRecord b;
+    b.NameIndex = InternName(t, thirty + "-block");
+    AddBlock(t, b);
     std::int16_t block = 0;
     EXPECT_TRUE(FindBlock(t, thirty + "-insert", block));
     EXPECT_EQ(block, 1);
@@ -82,61 +83,30 @@ TEST_F(DrawingTables, EditsOfTheLastLayer) {
     EXPECT_EQ(int(Layer(1).Colour), 8);
 }
 
-TEST_F(DrawingTables, AColourNeedingNoResolutionKeepsItsFraction) {
+TEST_F(DrawingTables, ColoursResolvedByLayerAndByBlock) {
     double colour = 3.7;
-    ResolveColour(t, "", colour);
-    EXPECT_EQ(colour, 3.7);
+    ResolveColour(t, "", colour, 5);
+    EXPECT_EQ(colour, 3.7) << "a colour needing no resolution keeps its fraction";
+    colour = 0.4; // rounds to by-block
+    ResolveColour(t, "", colour, 4.5);
+    EXPECT_EQ(colour, 4.5);
+    colour = 0;
+    ResolveColour(t, "", colour, 99);
+    EXPECT_EQ(colour, 15) << "clamped";
 }
 
-// Stored entities widen the range of the open block; outside a block they belong to none.
-TEST_F(DrawingTables, StoredEntitiesAndTheBlockRange) {
-    t.BlockName = {};
-    StoreLine(t, 1, 2, 3, 4, 5); // before any block
-    BeginBlock(t, "B");
-    EXPECT_EQ(int(t.CurrentBlock.First), 0);
-    t.BlockName.Text[0] = 'B';
-    t.BlockName.Length = 1;
-    StorePoint(t, 1, 1, 2);
-    EXPECT_EQ(int(t.CurrentBlock.First), 2);
-    EXPECT_EQ(int(t.CurrentBlock.Last), 2);
-    StoreArc(t, 1, 2, 3, 4, 5, 6, 7, 8);
-    StoreSolid(t, 1, 2, 3, 4, 5, 6, 7, 8, 9);
-    StoreInsert(t, "INNER", 1, 2, 3, 4, 5, 6);
-    EXPECT_EQ(int(t.CurrentBlock.First), 2);
-    EXPECT_EQ(int(t.CurrentBlock.Last), 5);
-    TBlockRecord stored;
-    t.BlockStore.Get(1, &stored);
-    EXPECT_EQ(int(stored.Last), 0) << "the block's record is complete only after EndBlock";
-    EndBlock(t, 10, 20, 4.5);
-    t.BlockStore.Get(1, &stored);
-    EXPECT_EQ(int(stored.First), 2);
-    EXPECT_EQ(int(stored.Last), 5);
-    EXPECT_EQ(int(stored.Colour), 5);
-    EXPECT_EQ(double(stored.BaseX), 10);
-
-    struct Expected {
-        std::uint8_t kind;
-        double p[EntityParameterCount];
-        const char* name;
-    };
-    const Expected expected[] = {
-        {KindLine, {1, 2, 3, 4, 5, 0, 0, 0, 0}, ""},
-        {KindPoint, {1, 1, 2, 0, 0, 0, 0, 0, 0}, "B"},
-        {KindArc, {1, 2, 3, 4, 5, 6, 7, 8, 0}, "B"},
-        {KindSolid, {1, 2, 3, 4, 5, 6, 7, 8, 9}, "B"},
-        {KindInsert, {1, 2, 3, 4, 5, 6, 0, 0, 0}, "INNER"},
-    };
-    ASSERT_EQ(t.EntityStore.Count, 5);
-    for (std::int16_t i = 1; i <= 5; ++i) {
-        const Expected& e = expected[i - 1];
-        TEntityRecord r = Entity(i);
-        EXPECT_EQ(r.Kind, e.kind) << i;
-        const Real48* p[] = {&r.P1, &r.P2, &r.P3, &r.P4, &r.P5, &r.P6, &r.P7, &r.P8, &r.P9};
-        for (int k = 0; k < EntityParameterCount; ++k)
-            EXPECT_EQ(double(*p[k]), e.p[k]) << i << " P" << k + 1;
-        EXPECT_EQ(int(r.TextIndex), 0) << i;
-        EXPECT_EQ(Name(r.NameIndex), e.name) << i;
-    }
+// Entity records keep their parameters and intern their names.
+TEST_F(DrawingTables, StoredEntities) {
+    EXPECT_EQ(StoreEntity(t, KindArc, {1, 2, 3, 4, 5, 6, 7, 8, 0}, {}, "B"), 1);
+    EXPECT_EQ(StoreEntity(t, KindLine, {1, 2, 3, 4, 5}, "T", ""), 2);
+    TEntityRecord arc = Entity(1);
+    EXPECT_EQ(arc.Kind, KindArc);
+    EXPECT_EQ(double(arc.P8), 8);
+    EXPECT_EQ(int(arc.TextIndex), 0) << "no text name";
+    EXPECT_EQ(Name(arc.NameIndex), "B");
+    TEntityRecord line = Entity(2);
+    EXPECT_EQ(Name(line.TextIndex), "T");
+    EXPECT_EQ(Name(line.NameIndex), "");
 }
 
 } // namespace

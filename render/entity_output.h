@@ -1,0 +1,88 @@
+// The output seam: every finished entity ends in these calls, in world coordinates. The run
+// picks where they go once, from what it is reading: drawn onto the window and the metafile
+// (draw_output.h), recorded into the block being defined (the interpreter's block recorder), or
+// measured (measure_output.h). Block insertion replays stored records through the same calls.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+struct TWorldPoint {
+    double X = 0;
+    double Y = 0;
+};
+
+// An arc of the ellipse with semi-axes RX and RY about Centre, from Start to End (degrees,
+// counter-clockwise), turned by Rotation degrees. A circle runs from 0 to 360.
+struct TArcShape {
+    TWorldPoint Centre;
+    double RX = 0;
+    double RY = 0;
+    double Start = 0;
+    double End = 0;
+    double Rotation = 0;
+};
+
+// Where and how a block is inserted: scaled first, then turned about its base point, then its
+// base point moved onto (X, Y).
+struct TPlacement {
+    double X = 0;
+    double Y = 0;
+    double XScale = 1;
+    double YScale = 1;
+    double Rotation = 0; // degrees, counter-clockwise
+};
+
+class TEntityOutput {
+  public:
+    virtual ~TEntityOutput() = default;
+
+    virtual void Line(TWorldPoint a, TWorldPoint b, double colour) = 0;
+    // A point, drawn as a cross of two arms reaching 3 pixels either side of it.
+    virtual void Point(TWorldPoint p, double colour) = 0;
+    virtual void Arc(const TArcShape& arc, double colour) = 0;
+    // Segments joining the points in order. The pen is chosen even for no points at all.
+    virtual void Polyline(const TWorldPoint* points, std::size_t count, double colour) = 0;
+    // A filled outline, its vertices in the order they are walked. Block definitions keep
+    // outlines of four vertices: the solids.
+    virtual void FilledPolygon(const TWorldPoint* outline, std::size_t count, double colour) = 0;
+    virtual void Insert(std::string_view block, const TPlacement& placement, double colour) = 0;
+    // A text chooses its pen once; its strokes follow as lines.
+    virtual void TextStart(double colour) = 0;
+};
+
+// Both outputs, first then second: the entities of a block without a name are stored and drawn.
+class TBothOutputs final : public TEntityOutput {
+  public:
+    TBothOutputs(TEntityOutput& first, TEntityOutput& second) : First(first), Second(second) {}
+    void Line(TWorldPoint a, TWorldPoint b, double colour) override {
+        First.Line(a, b, colour);
+        Second.Line(a, b, colour);
+    }
+    void Point(TWorldPoint p, double colour) override {
+        First.Point(p, colour);
+        Second.Point(p, colour);
+    }
+    void Arc(const TArcShape& arc, double colour) override {
+        First.Arc(arc, colour);
+        Second.Arc(arc, colour);
+    }
+    void Polyline(const TWorldPoint* points, std::size_t count, double colour) override {
+        First.Polyline(points, count, colour);
+        Second.Polyline(points, count, colour);
+    }
+    void FilledPolygon(const TWorldPoint* outline, std::size_t count, double colour) override {
+        First.FilledPolygon(outline, count, colour);
+        Second.FilledPolygon(outline, count, colour);
+    }
+    void Insert(std::string_view block, const TPlacement& placement, double colour) override {
+        First.Insert(block, placement, colour);
+        Second.Insert(block, placement, colour);
+    }
+    // The pen is chosen once, by the output that draws.
+    void TextStart(double colour) override { Second.TextStart(colour); }
+
+  private:
+    TEntityOutput& First;
+    TEntityOutput& Second;
+};

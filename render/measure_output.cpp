@@ -1,0 +1,59 @@
+#include "render/measure_output.h"
+
+#include "render/curve_walker.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double FullTurn = 360;
+
+} // namespace
+
+void TWorldBox::Add(TWorldPoint p) {
+    if (!std::isfinite(p.X) || !std::isfinite(p.Y)) return;
+    Left = std::min(Left, p.X);
+    Right = std::max(Right, p.X);
+    Bottom = std::min(Bottom, p.Y);
+    Top = std::max(Top, p.Y);
+}
+
+void TMeasureOutput::Line(TWorldPoint a, TWorldPoint b, double) {
+    Box.Add(a);
+    Box.Add(b);
+}
+
+void TMeasureOutput::Point(TWorldPoint p, double) {
+    Box.Add(p);
+}
+
+// The angles as drawing takes them: whole degrees, the end after the start.
+void TMeasureOutput::Arc(const TArcShape& arc, double) {
+    double a0 = RoundHalfAway(arc.Start);
+    double a1 = RoundHalfAway(arc.End);
+    if (a1 < a0) a1 += FullTurn;
+    double cosPhi, sinPhi;
+    ArcTurn.Of(arc.Rotation * DegreesToRadians, cosPhi, sinPhi);
+    const double rx = std::abs(arc.RX), ry = std::abs(arc.RY);
+    WalkArc(a0, a1, [&](bool, double cosT, double sinT) {
+        double c = rx * cosT;
+        double sn = ry * sinT;
+        Box.Add({arc.Centre.X + c * cosPhi - sn * sinPhi, arc.Centre.Y + c * sinPhi + sn * cosPhi});
+    });
+}
+
+void TMeasureOutput::Polyline(const TWorldPoint* points, std::size_t count, double) {
+    for (std::size_t i = 0; i < count; ++i)
+        Box.Add(points[i]);
+}
+
+void TMeasureOutput::FilledPolygon(const TWorldPoint* outline, std::size_t count, double) {
+    Polyline(outline, count, 0);
+}
+
+void TMeasureOutput::Insert(std::string_view block, const TPlacement& placement, double) {
+    Blocks.Insert(*this, block, placement);
+}
+
+void TMeasureOutput::TextStart(double) {}
