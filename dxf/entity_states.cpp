@@ -2,11 +2,10 @@
 // SOLID, and the 3DFACE, which finishes at the next group 0.
 #include "dxf/entity_fields.h"
 #include "dxf/interpreter_states.h"
+#include "render/curve_walker.h"
 #include "store/rounding.h"
 
 namespace {
-
-constexpr double FullCircle = 360;
 
 using E = TEntityFields;
 
@@ -137,7 +136,7 @@ void CircleEntity(TDrawSession& s) {
     if (!AllSet(e, {&E::X1, &E::Y1, &E::Radius})) return;
     MakeRelative(s, {&E::X1}, {&E::Y1});
     if (ResolveEntityColour(s))
-        s.Out->Arc({{e.X1, e.Y1}, e.Radius, e.Radius, 0, FullCircle, 0}, e.Colour);
+        s.Out->Arc({{e.X1, e.Y1}, e.Radius, e.Radius, 0, FullTurn, 0}, e.Colour);
     s.Run.State = StateEntity;
 }
 

@@ -248,10 +248,6 @@ void TGroupReader::ReadRawLine(TLineText& stripped) {
     }
 }
 
-void TGroupReader::ReadDxfLine(std::int16_t& state, TLineText& result) {
-    ReadLine(state, result);
-}
-
 void TGroupReader::ReadPair(std::int16_t& state) {
     ReadLine(state, CodeText);
     ReadLine(state, ValueText);

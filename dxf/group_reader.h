@@ -40,14 +40,13 @@ struct TGroupReader {
     // Reads the code line and the value line and converts both. At the end of the input, state
     // (the interpreter's state number) is set to -1; it is not touched otherwise.
     void ReadPair(std::int16_t& state);
-    // Reads one line into RawLine and gives it, without its blanks, in result: or the
-    // replacement text, also without blanks, when the line met the end of the input.
-    void ReadDxfLine(std::int16_t& state, TLineText& result);
 
   private:
     std::size_t Available(std::size_t wanted);
     bool AtEnd();
-    void ReadLine(std::int16_t& state, TLineText& result); // ReadDxfLine, inlined
+    // Reads one line into RawLine and gives it, without its blanks, in result: or the
+    // replacement text, also without blanks, when the line met the end of the input.
+    void ReadLine(std::int16_t& state, TLineText& result);
     void ReadRawLine(TLineText& stripped);
     bool ReadShortLine(TLineText& stripped);
     void SkipLineEnd();

@@ -4,17 +4,17 @@
 
 namespace {
 
-constexpr double FullTurn = 360;
 constexpr double HalfTurn = 180;
 
-} // namespace
-
+// (x, y) turned counter-clockwise by angle degrees; turn keeps the angle's cosine and sine.
 void RotateDeg(const TTurn& turn, double angle, double x, double y, double& rx, double& ry) {
     double c, sn;
     turn.Of(angle * DegreesToRadians, c, sn);
     rx = x * c - y * sn;
     ry = x * sn + y * c;
 }
+
+} // namespace
 
 // A block point through every live frame, the innermost first.
 void TBlockExpansion::Transform(double& x, double& y) const {

@@ -20,9 +20,6 @@ struct TInsertFrame {
 
 constexpr int InsertStackSize = 20;
 
-// (x, y) turned counter-clockwise by angle degrees; turn keeps the angle's cosine and sine.
-void RotateDeg(const TTurn& turn, double angle, double x, double y, double& rx, double& ry);
-
 class TBlockExpansion {
   public:
     explicit TBlockExpansion(TDrawingTables& tables) : Tables(tables) {}
@@ -31,8 +28,6 @@ class TBlockExpansion {
     // progress. A name without a block draws nothing, and so does an insertion that would need
     // a 21st frame.
     void Insert(TEntityOutput& out, std::string_view block, const TPlacement& placement);
-    // The same for block blockIndex of the BlockStore.
-    void InsertBlock(TEntityOutput& out, std::int16_t blockIndex, const TPlacement& placement);
 
     // How many more stored records insertions may replay in this run. Blocks that insert each
     // other several times multiply: two inserts a level over twenty levels draw a million
@@ -42,6 +37,7 @@ class TBlockExpansion {
     std::int64_t RecordBudget = 0;
 
   private:
+    void InsertBlock(TEntityOutput& out, std::int16_t blockIndex, const TPlacement& placement);
     void Replay(TEntityOutput& out, const TEntityRecord& e);
     void TopLevelArc(TEntityOutput& out, const TEntityRecord& e);
     void NestedArc(TEntityOutput& out, const TEntityRecord& e);

@@ -11,6 +11,7 @@
 constexpr double ArcDegreesPerStep = 10;
 constexpr double ArcStep = std::numbers::pi / 18; // the step in radians
 constexpr double DegreesToRadians = std::numbers::pi / 180;
+constexpr double FullTurn = 360; // degrees
 
 // Past this many segments the vertices would only go round the same ellipse again.
 constexpr std::int64_t MaxArcSegments = 3600;

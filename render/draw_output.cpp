@@ -7,7 +7,6 @@
 namespace {
 
 constexpr double PointArm = 3; // pixels either side of a point's centre
-constexpr double FullTurn = 360;
 
 } // namespace
 

@@ -26,13 +26,13 @@ class TDrawOutput final : public TEntityOutput {
     void Insert(std::string_view block, const TPlacement& placement, double colour) override;
     void TextStart(double colour) override;
 
+  private:
     // The pixel polyline of Arc: vertices at the multiples of 10 degrees of the parameter from
     // round(a0 / 10) to round(a1 / 10) about pixel (cx, cy); a0 and a1 are whole degrees, rx and
     // ry whole pixels.
     void ArcPolyline(std::int16_t cx, std::int16_t cy, double a0, double a1, double rx, double ry,
                      double rotation, double colour);
 
-  private:
     TDrawingWindow& Window;
     bool ToMetafile;
     const TView& View;

@@ -5,12 +5,6 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
-constexpr double FullTurn = 360;
-
-} // namespace
-
 void TWorldBox::Add(TWorldPoint p) {
     if (!std::isfinite(p.X) || !std::isfinite(p.Y)) return;
     Left = std::min(Left, p.X);
