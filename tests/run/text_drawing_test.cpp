@@ -169,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(
                   Groups("E", 0, 0, 1),
                   {{0.5, 0.4, 0.1, -0.1}, {0.1, 0, 0.5, -1.6}}},
         TTextCase{"TwentyStrokes", Groups("F", 0, 0, 1), TwentyStrokes()}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& param) { return param.param.name; });
 
 // One pen selection for the text, then for each stroke the pen again, a move and a line.
 TEST(TextStrokes, EachGoesOutAsALineInTheTextsColour) {
