@@ -11,13 +11,13 @@
 #include "platform/user/platform_access.h"
 #include "render/stroke_font.h"
 #include "tests/support/run_harness.h"
+#include "tests/support/scratch_folder.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <memory>
-#include <random>
 #include <string>
 
 namespace app_test {
@@ -41,17 +41,16 @@ class AppTest : public ::testing::Test {
         platform::headless::SetMaximisedClientSize(MaximisedWidth, MaximisedHeight);
         SetFontFallbackDirectories({});
         previous_ = fs::current_path();
-        std::random_device random;
-        do
-            folder_ = fs::path("/tmp") / ("lvx-app-" + std::to_string(random() % 1000000));
-        while (!fs::create_directory(folder_));
+        // Short, so that paths in it stay well within the 79 characters of a file name.
+        scratch_ = std::make_unique<test_support::TScratchFolder>("lvx-app", "/tmp");
+        folder_ = scratch_->Path();
         fs::current_path(folder_);
         Start(std::make_unique<TViewerApp>());
     }
     void TearDown() override {
         app_.reset();
         fs::current_path(previous_);
-        fs::remove_all(folder_);
+        scratch_.reset();
         platform::headless::Reset();
     }
 
@@ -112,6 +111,7 @@ class AppTest : public ::testing::Test {
     std::unique_ptr<TViewerApp> app_;
 
   private:
+    std::unique_ptr<test_support::TScratchFolder> scratch_;
     fs::path previous_;
 };
 

@@ -9,6 +9,7 @@
 #include "platform/user/platform_access.h"
 #include "render/stroke_font.h"
 #include "tests/platform/qt/desktop_fixture.h"
+#include "tests/support/scratch_folder.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -20,7 +21,6 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
-#include <random>
 #include <string>
 
 namespace desktop_app_test {
@@ -119,7 +119,7 @@ class DesktopApp : public ::testing::Test {
         SetFontFallbackDirectories({});
         std::error_code ignored;
         fs::current_path(previous_, ignored);
-        fs::remove_all(folder_, ignored);
+        scratch_.reset();
     }
 
     // The Qt window of the program's main window.
@@ -174,17 +174,17 @@ class DesktopApp : public ::testing::Test {
     QMainWindow* window_ = nullptr;
 
   private:
+    // The death test's child takes its parent's folder, where the sample is already.
     void MakeScratchFolder() {
         previous_ = fs::current_path();
-        std::random_device random;
-        do
-            folder_ =
-                fs::temp_directory_path() / ("lvx-desktop-" + std::to_string(random() % 1000000));
-        while (!fs::create_directory(folder_));
-        fs::copy_file(fs::path(LUMIVEX_SOURCE_DIR) / "samples" / SampleName, folder_ / SampleName);
+        scratch_ = std::make_unique<test_support::TScratchFolder>("lvx-desktop");
+        folder_ = scratch_->Path();
+        fs::copy_file(fs::path(LUMIVEX_SOURCE_DIR) / "samples" / SampleName, folder_ / SampleName,
+                      fs::copy_options::overwrite_existing);
         fs::current_path(folder_);
     }
 
+    std::unique_ptr<test_support::TScratchFolder> scratch_;
     fs::path previous_;
 };
 

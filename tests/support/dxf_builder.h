@@ -1,17 +1,50 @@
-// DXF drawings put together in a test: sections, layers, blocks and entities as lists of pairs,
-// numbers written as a CAD program would write them.
+// DXF text put together in a test, the one way every test writes it: pairs, each code
+// right-aligned in three columns as CAD programs write them, and sections, layers, blocks and
+// entities as lists of pairs, numbers written as a CAD program would write them. Lines no pair
+// can hold (a code line that is no number, a file cut in a line) are written with TextLines.
 #pragma once
 
-#include "tests/support/run_harness.h"
-
 #include <cstdio>
+#include <initializer_list>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace run_test {
 
+using TPair = std::pair<int, std::string>;
 using TPairs = std::vector<TPair>;
+
+// The pairs as text, lines ended with CR LF unless told otherwise.
+inline std::string Dxf(const TPairs& pairs, std::string_view lineEnd = "\r\n") {
+    std::string text;
+    for (const auto& [code, value] : pairs) {
+        std::string c = std::to_string(code);
+        if (c.size() < 3) c.insert(0, 3 - c.size(), ' ');
+        text += c;
+        text += lineEnd;
+        text += value;
+        text += lineEnd;
+    }
+    return text;
+}
+
+// Lines written as they are given, each ended with CR LF.
+inline std::string TextLines(std::initializer_list<std::string_view> lines) {
+    std::string text;
+    for (std::string_view line : lines) {
+        text += line;
+        text += "\r\n";
+    }
+    return text;
+}
+
+// The text without the line end of its last line, as a file that ends there.
+inline std::string WithoutLastLineEnd(std::string text) {
+    if (text.ends_with("\r\n")) text.resize(text.size() - 2);
+    return text;
+}
 
 inline std::string Num(double v) {
     char text[32];
@@ -39,21 +72,29 @@ inline TPairs PixelExtents() {
     return Extents(0, 0, 640, 400);
 }
 
+// A table of the type given holding the entries, and one LAYER entry with the groups given.
+inline TPairs Table(std::string_view type, const TPairs& entries) {
+    return TPairs{{0, "TABLE"}, {2, std::string(type)}} + entries + TPairs{{0, "ENDTAB"}};
+}
+
+inline TPairs LayerEntry(std::string_view name, const TPairs& groups) {
+    return TPairs{{0, "LAYER"}, {2, std::string(name)}} + groups;
+}
+
 struct TLayer {
     std::string Name;
     int Colour;
     bool Frozen = false;
 };
 
+// A TABLES section of one LAYER table, with the count of its entries, as CAD programs write it.
 inline TPairs LayerTable(const std::vector<TLayer>& layers) {
-    TPairs body = {{0, "TABLE"}, {2, "LAYER"}, {70, std::to_string(layers.size())}};
+    TPairs entries = {{70, std::to_string(layers.size())}};
     for (const TLayer& l : layers)
-        body = body + TPairs{{0, "LAYER"},
-                             {2, l.Name},
-                             {70, l.Frozen ? "1" : "0"},
-                             {62, std::to_string(l.Colour)},
-                             {6, "CONTINUOUS"}};
-    return Section("TABLES", body + TPairs{{0, "ENDTAB"}});
+        entries = entries + LayerEntry(l.Name, {{70, l.Frozen ? "1" : "0"},
+                                                {62, std::to_string(l.Colour)},
+                                                {6, "CONTINUOUS"}});
+    return Section("TABLES", Table("LAYER", entries));
 }
 
 // A block definition with its base point; entities in drawing coordinates.
@@ -66,6 +107,11 @@ inline TPairs Block(std::string_view name, double baseX, double baseY, const TPa
 // The whole file: the sections given, then EOF.
 inline std::string Drawing(const TPairs& sections) {
     return Dxf(sections + TPairs{{0, "EOF"}});
+}
+
+// A drawing of only an ENTITIES section holding the pairs.
+inline std::string EntitiesOnly(const TPairs& entities) {
+    return Drawing(Section("ENTITIES", entities));
 }
 
 // Entities. The groups given (layer 8, colour 62 ...) come first, before the coordinates, as CAD

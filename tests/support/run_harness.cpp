@@ -9,7 +9,6 @@
 
 #include <cstring>
 #include <fstream>
-#include <random>
 #include <stdexcept>
 
 namespace run_test {
@@ -26,38 +25,7 @@ void RegisterWindowClass() {
     RegisterClass(&c); // an earlier test may have registered it already
 }
 
-std::filesystem::path MakeScratchFolder() {
-    std::random_device random;
-    auto base = std::filesystem::temp_directory_path() / "lumivex-run-test";
-    std::filesystem::create_directories(base);
-    for (;;) {
-        auto folder = base / std::to_string(random());
-        if (std::filesystem::create_directory(folder)) return folder;
-    }
-}
-
 } // namespace
-
-std::string Dxf(const std::vector<TPair>& pairs, std::string_view lineEnd) {
-    std::string text;
-    for (const auto& [code, value] : pairs) {
-        std::string c = std::to_string(code);
-        if (c.size() < 3) c.insert(0, 3 - c.size(), ' ');
-        text += c;
-        text += lineEnd;
-        text += value;
-        text += lineEnd;
-    }
-    return text;
-}
-
-std::string EntitiesOnly(const std::vector<TPair>& pairs) {
-    std::vector<TPair> all = {{0, "SECTION"}, {2, "ENTITIES"}};
-    all.insert(all.end(), pairs.begin(), pairs.end());
-    all.push_back({0, "ENDSEC"});
-    all.push_back({0, "EOF"});
-    return Dxf(all);
-}
 
 std::string FontFile(const std::vector<std::pair<std::uint8_t, TGlyph>>& glyphs) {
     std::string bytes(FontFileSize, '\0');
@@ -74,7 +42,8 @@ TRunHarness::TRunHarness(int clientWidth, int clientHeight)
     platform::headless::Reset();
     platform::headless::SetMaximisedClientSize(clientWidth, clientHeight);
     SetFontFallbackDirectories({});
-    folder_ = MakeScratchFolder();
+    scratch_ = std::make_unique<test_support::TScratchFolder>("lumivex-run-test");
+    folder_ = scratch_->Path();
     previousDirectory_ = std::filesystem::current_path();
     std::filesystem::current_path(folder_);
     RegisterWindowClass();
@@ -88,8 +57,6 @@ TRunHarness::~TRunHarness() {
     delete window_;
     DestroyWindow(platform::user::MainWindow());
     std::filesystem::current_path(previousDirectory_);
-    std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
 }
 
 std::string TRunHarness::Write(const std::string& name, std::string_view bytes) {

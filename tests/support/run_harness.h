@@ -6,9 +6,12 @@
 #include "platform/gdi/surface.h"
 #include "platform/headless/headless.h"
 #include "render/output_targets.h"
+#include "tests/support/dxf_builder.h" // the text a run reads
+#include "tests/support/scratch_folder.h"
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -23,13 +26,6 @@ class TTestWindow : public TDrawingWindow {
     HWND WindowHandle() const override { return Hwnd; }
     HWND Hwnd;
 };
-
-// DXF text from pairs: each code right-aligned in three columns as CAD programs write them,
-// lines ended with CR LF.
-using TPair = std::pair<int, std::string>;
-std::string Dxf(const std::vector<TPair>& pairs, std::string_view lineEnd = "\r\n");
-// A drawing of only an ENTITIES section holding the pairs, closed by ENDSEC and EOF.
-std::string EntitiesOnly(const std::vector<TPair>& pairs);
 
 // A font file: for each code, its strokes as (start, end) point codes.
 using TGlyph = std::vector<std::pair<std::uint8_t, std::uint8_t>>;
@@ -64,6 +60,7 @@ class TRunHarness {
     const std::vector<UINT>& Beeps() const { return platform::headless::Beeps(); }
 
   private:
+    std::unique_ptr<test_support::TScratchFolder> scratch_;
     std::filesystem::path folder_;
     std::filesystem::path previousDirectory_;
     TTestWindow* window_ = nullptr;

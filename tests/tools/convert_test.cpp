@@ -6,6 +6,7 @@
 #include "platform/headless/headless.h"
 #include "platform/user/platform_access.h"
 #include "render/stroke_font.h"
+#include "tests/support/dxf_builder.h"
 #include "tests/support/run_harness.h"
 
 #include <fcntl.h>
@@ -219,7 +220,7 @@ TEST_F(ConvertTest, AnInvalidStructureGivesTwoAndKeepsWhatWasDrawn) {
                                         {20, "0"},
                                         {11, "100"},
                                         {21, "100"}}) +
-                         "oops\r\nvalue\r\n";
+                         run_test::TextLines({"oops", "value"});
     std::string dxf = Write("broken.dxf", broken);
     TResult r = Convert({"--size", Size, "--png", In("broken.png"), dxf});
     EXPECT_EQ(r.status, 2);
@@ -249,8 +250,9 @@ TEST_F(ConvertTest, MemoryOverflowGivesFourAndSavesNothing) {
     // Every group 2 of a layer entry adds a layer: one more than the store's 32767 records.
     std::string dxf =
         run_test::Dxf({{0, "SECTION"}, {2, "TABLES"}, {0, "TABLE"}, {2, "LAYER"}, {0, "LAYER"}});
+    const std::string name = run_test::Dxf({{2, "L"}});
     for (int i = 0; i <= 32767; ++i)
-        dxf += "  2\r\nL\r\n";
+        dxf += name;
     dxf += run_test::Dxf({{0, "ENDTAB"}, {0, "ENDSEC"}, {0, "EOF"}});
     std::string path = Write("layers.dxf", dxf);
     TResult r = Convert({"--size", Size, "--png", In("overflow.png"), path});

@@ -77,11 +77,12 @@ TEST(HostileInput, BrokenDxfFilesEndAsTheirRulesSay) {
                "\0SECTION\0\x02HEADER\0\x09$ACADVER\0\x01"
                "AC1009\0\xff\xfe\x80"),
          2, InvalidStructure},
-        {"cut after a code line", OpenEntities + Dxf({{0, "LINE"}, {10, "1"}}) + " 20\r\n", 2,
-         InvalidStructure},
-        {"cut inside a value", OpenEntities + Dxf({{0, "LINE"}, {10, "1"}}) + " 20\r\n1", 0, ""},
-        {"a code line of 1E64", OpenEntities + Dxf(Line(0, 0, 9, 9)) + "1E64\r\nLINE\r\n", 2,
-         InvalidStructure},
+        {"cut after a code line", OpenEntities + Dxf({{0, "LINE"}, {10, "1"}}) + TextLines({" 20"}),
+         2, InvalidStructure},
+        {"cut inside a value",
+         WithoutLastLineEnd(OpenEntities + Dxf({{0, "LINE"}, {10, "1"}, {20, "1"}})), 0, ""},
+        {"a code line of 1E64", OpenEntities + Dxf(Line(0, 0, 9, 9)) + TextLines({"1E64", "LINE"}),
+         2, InvalidStructure},
         // It takes in the rest of the file as its vertices, ENDSEC and EOF too.
         {"a polyline without SEQEND",
          OpenEntities +
@@ -190,7 +191,7 @@ TEST(HostileInput, AGigabyteOfOneLineEndsAsAnInvalidStructure) {
 TEST(HostileInput, MemoryOverflowLeavesTheFolderAsItWas) {
     std::string layers = Dxf({{0, "SECTION"}, {2, "TABLES"}, {0, "TABLE"}, {2, "LAYER"}});
     for (int i = 0; i < 40000; ++i)
-        layers += "  0\r\nLAYER\r\n  2\r\nL" + std::to_string(i) + "\r\n 62\r\n1\r\n";
+        layers += Dxf(LayerEntry("L" + std::to_string(i), {{62, "1"}}));
     layers += Dxf({{0, "ENDTAB"}, {0, "ENDSEC"}}) + OpenEntities + Dxf(Line(0, 0, 9, 9)) + Ending;
     std::string block = Dxf({{0, "SECTION"}, {2, "BLOCKS"}, {0, "BLOCK"}, {2, "MANY"}});
     for (int i = 0; i < 40000; ++i)

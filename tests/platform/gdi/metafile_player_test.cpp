@@ -328,6 +328,42 @@ TEST(MetafilePlayer, RefusesOrPlaysSafely) {
     EXPECT_FALSE(GetMetaFile(nullptr));
 }
 
+// A polyline neither uses nor moves the current position: the line after it starts where the
+// move before it went, and a file of a polyline alone leaves the DC's position where it was.
+TEST(MetafilePlayer, APolylineLeavesTheCurrentPositionWhereItWas) {
+    struct Case {
+        const char* name;
+        bool moveAndLine;    // a move to (1,1) before the polyline, a line to (9,1) after it
+        POINT before, after; // the DC's position before and after the playback
+    };
+    const Case cases[] = {
+        {"between a move and a line", true, {0, 0}, {9, 1}},
+        {"alone", false, {7, 8}, {7, 8}},
+    };
+    ScratchDir dir;
+    std::string name = dir / "polyline.wmf";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WmfBytes w(1);
+        w.Raw(8, kCreatePen, {}).Words(RedPen()).Record(kSelectObject, {0});
+        if (c.moveAndLine) w.Record(kMoveTo, {1, 1});
+        w.Record(kPolyline, {2, 10, 30, 30, 30}); // (10,30) to (30,30)
+        if (c.moveAndLine) w.Record(kLineTo, {1, 9});
+        WriteBytes(name, w.Eof().File());
+        HMETAFILE mf = GetMetaFile(name.c_str());
+        ASSERT_TRUE(mf);
+        Canvas canvas(40, 40);
+        MoveTo(canvas.dc(), c.before.x, c.before.y);
+        EXPECT_TRUE(PlayMetaFile(canvas.dc(), mf));
+        EXPECT_EQ(canvas.At(20, 30), kRed) << "the polyline";
+        EXPECT_EQ(canvas.At(5, 1), c.moveAndLine ? kRed : kBlack) << "the line from (1,1)";
+        DWORD position = MoveTo(canvas.dc(), 0, 0);
+        EXPECT_EQ(std::int16_t(LOWORD(position)), c.after.x);
+        EXPECT_EQ(std::int16_t(HIWORD(position)), c.after.y);
+        DeleteMetaFile(mf);
+    }
+}
+
 TEST(MetafilePlayer, PlaysTheHandleItLoadedEvenWhenTheFileChanges) {
     ScratchDir dir;
     std::string name = dir / "moving.wmf";

@@ -49,7 +49,7 @@ TEST(HostileDrawing, LinesOfAHundredThousandCharacters) {
     dxf += Dxf({{999, std::string(HugeLine, 'c')}});
     dxf += Dxf(Line(10, 10, 20, 10, {{8, layer}, {62, "256"}}));
     // The code of a group written with 100,000 blanks after it.
-    dxf += Dxf({{0, "LINE"}}) + " 10" + std::string(HugeLine, ' ') + "\r\n30\r\n" +
+    dxf += Dxf({{0, "LINE"}}) + TextLines({" 10" + std::string(HugeLine, ' '), "30"}) +
            Dxf({{20, "10"}, {11, "40"}, {21, "10"}, {0, "ENDSEC"}, {0, "EOF"}});
     TRun run = Draw(dxf);
     EXPECT_EQ(run.calls, Stroke(1, 10, 390, 20, 390) + Stroke(7, 30, 390, 40, 390));
@@ -76,7 +76,7 @@ TEST(HostileDrawing, ExponentsPastSixtyThree) {
     }
     std::string cut = Dxf(Section("HEADER", PixelExtents()) +
                           TPairs{{0, "SECTION"}, {2, "ENTITIES"}} + Line(100, 100, 0, 100)) +
-                      "1E64\r\nLINE\r\n" + Dxf(Line(0, 0, 10, 10));
+                      TextLines({"1E64", "LINE"}) + Dxf(Line(0, 0, 10, 10));
     TRun run = Draw(cut);
     EXPECT_EQ(run.calls, Stroke(7, 100, 300, 0, 300));
     EXPECT_EQ(run.messages, Lines{"Invalid File Structure"});

@@ -74,7 +74,7 @@ TEST(RealFont, TextShowsTheStrokesOfTheFontSource) {
     run.Run(true);
 
     auto at = [&](std::size_t cell, TGridPoint p) {
-        double x = height * cell + p.Column / 10.0 * height;
+        double x = height * double(cell) + p.Column / 10.0 * height;
         double y = (10 - p.Row) / 10.0 * height;
         return std::to_string(std::lround(100 * x)) + "," +
                std::to_string(std::lround(400 - 100 * y));

@@ -2,7 +2,7 @@
 // (0), clamped to -1 ... 15, where -1 is not drawn at all. Each case is one LINE drawn through a
 // run after a LAYER table, read back as the pen the run selected for it.
 #include "tests/support/drawn_calls.h"
-#include "tests/support/run_harness.h"
+#include "tests/support/dxf_builder.h"
 
 #include <gtest/gtest.h>
 
@@ -12,41 +12,36 @@ using namespace run_test;
 
 const std::string LongName = "A_LAYER_NAME_OF_MORE_THAN_30_CHARACTERS";
 
-std::vector<TPair> Layer(const std::string& name, std::vector<TPair> groups) {
-    std::vector<TPair> pairs = {{0, "LAYER"}, {2, name}};
-    pairs.insert(pairs.end(), groups.begin(), groups.end());
-    pairs.push_back({6, "CONTINUOUS"});
-    return pairs;
-}
-
-std::vector<TPair> LayerTable() {
-    std::vector<TPair> pairs = {{0, "SECTION"}, {2, "TABLES"}, {0, "TABLE"}, {2, "LAYER"}};
-    for (const auto& layer :
-         {Layer("0", {{70, "0"}, {62, "3"}}), Layer("FROZEN_FIRST", {{70, "1"}, {62, "5"}}),
-          Layer("FROZEN_AFTER", {{62, "5"}, {70, "65"}}), Layer("OFF", {{70, "0"}, {62, "-7"}}),
-          Layer("TWICE", {{62, "1"}}), Layer("TWICE", {{62, "2"}}), Layer("ZERO", {{62, "0"}}),
-          Layer(LongName, {{62, "6"}})})
-        pairs.insert(pairs.end(), layer.begin(), layer.end());
-    pairs.insert(pairs.end(), {{0, "ENDTAB"}, {0, "ENDSEC"}});
-    return pairs;
+// Each entry ends with its line type, as CAD programs write it.
+TPairs LayerTables() {
+    TPairs entries;
+    for (const auto& [name, groups] : std::vector<std::pair<std::string, TPairs>>{
+             {"0", {{70, "0"}, {62, "3"}}},
+             {"FROZEN_FIRST", {{70, "1"}, {62, "5"}}},
+             {"FROZEN_AFTER", {{62, "5"}, {70, "65"}}},
+             {"OFF", {{70, "0"}, {62, "-7"}}},
+             {"TWICE", {{62, "1"}}},
+             {"TWICE", {{62, "2"}}},
+             {"ZERO", {{62, "0"}}},
+             {LongName, {{62, "6"}}},
+         })
+        entries = entries + LayerEntry(name, groups + TPairs{{6, "CONTINUOUS"}});
+    return Section("TABLES", Table("LAYER", entries));
 }
 
 // A block whose group 62 is 4.
-const std::vector<TPair> BlockOfColour4 = {{0, "SECTION"}, {2, "BLOCKS"}, {0, "BLOCK"}, {2, "B"},
-                                           {62, "4"},      {0, "ENDBLK"}, {0, "ENDSEC"}};
+const TPairs BlockOfColour4 =
+    Section("BLOCKS", TPairs{{0, "BLOCK"}, {2, "B"}, {62, "4"}, {0, "ENDBLK"}});
 
-// The pens a run selects after its start pen for one LINE on layer with colour (no group 62
-// when colour is empty): the line's pen, or nothing when it is not drawn.
-std::vector<int> PensOfLine(const std::vector<TPair>& before, const std::string& layer,
+// The pens a run selects after its start pen for one LINE on layer with colour (no group 8 when
+// layer is empty, no group 62 when colour is): the line's pen, or nothing when it is not drawn.
+std::vector<int> PensOfLine(const TPairs& before, const std::string& layer,
                             const std::string& colour) {
-    std::vector<TPair> pairs = before;
-    pairs.insert(pairs.end(), {{0, "SECTION"}, {2, "ENTITIES"}, {0, "LINE"}});
-    if (!layer.empty()) pairs.push_back({8, layer});
-    if (!colour.empty()) pairs.push_back({62, colour});
-    pairs.insert(pairs.end(),
-                 {{10, "0"}, {20, "0"}, {11, "100"}, {21, "100"}, {0, "ENDSEC"}, {0, "EOF"}});
+    TPairs groups;
+    if (!layer.empty()) groups.push_back({8, layer});
+    if (!colour.empty()) groups.push_back({62, colour});
     TRunHarness run;
-    run.UseDxf(Dxf(pairs));
+    run.UseDxf(Drawing(before + Section("ENTITIES", Line(0, 0, 100, 100, groups))));
     run.Run(true);
     std::vector<int> pens = SelectedPens(run.Trace());
     pens.erase(pens.begin()); // the run's start pen
@@ -85,18 +80,17 @@ TEST(ColourResolution, ThroughLayersAndBlocks) {
         {"a fraction is kept, only the pen rounds it", "0", "5.6", 6},
         {"-0.5 is kept and selects slot 15", "0", "-0.5", 15},
     };
-    std::vector<TPair> tables = LayerTable();
-    tables.insert(tables.end(), BlockOfColour4.begin(), BlockOfColour4.end());
+    const TPairs tables = LayerTables() + BlockOfColour4;
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         std::vector<int> expected;
         if (c.pen != NotDrawn) expected.push_back(c.pen);
-        EXPECT_EQ(PensOfLine(tables, c.layer, c.colour), expected) << c.name;
+        EXPECT_EQ(PensOfLine(tables, c.layer, c.colour), expected);
     }
 }
 
 TEST(ColourResolution, ByBlockBeforeAnyBlockIsTheCurrentColour) {
-    const std::vector<TPair> header = {
-        {0, "SECTION"}, {2, "HEADER"}, {9, "$CECOLOR"}, {62, "2"}, {0, "ENDSEC"}};
+    const TPairs header = Section("HEADER", {{9, "$CECOLOR"}, {62, "2"}});
     EXPECT_EQ(PensOfLine(header, "0", "0"), std::vector<int>{2});
     EXPECT_EQ(PensOfLine({}, "0", "0"), std::vector<int>{7});
 }

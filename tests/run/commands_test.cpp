@@ -1,6 +1,6 @@
 // The menu commands end to end: the file dialog, drawing, recording, playback, the backing
 // bitmap and repainting, and the clipboard.
-#include "app_fixture.h"
+#include "tests/app/app_fixture.h"
 
 #include <functional>
 

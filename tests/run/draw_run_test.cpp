@@ -1,9 +1,9 @@
 // The drawing run as the user meets it: what happens around the reading of the file (capture,
-// clearing, cursor, beep, message boxes), how the input may end, the metafile's name and the
+// clearing, cursor, beep, message boxes), how the input may end, where the metafile goes and the
 // question before it is overwritten, files that cannot be opened or created, line ends.
-#include "dxf/draw_session.h"
 #include "platform/gdi/gdi_objects.h"
 #include "tests/support/drawn_calls.h"
+#include "tests/support/dxf_builder.h"
 #include "tests/support/run_events.h"
 #include "tests/support/run_harness.h"
 
@@ -29,6 +29,9 @@ const std::string FirstSegment = "0,0 640,400";
 const std::string SecondSegment = "0,0 320,100";
 const std::string OpenEntities = Dxf({{0, "SECTION"}, {2, "ENTITIES"}});
 const std::string EndSection = Dxf({{0, "ENDSEC"}});
+const std::string Eof = Dxf({{0, "EOF"}});
+// A drawing of the first line alone.
+const std::string OneLine = OpenEntities + FirstLine + EndSection + Eof;
 
 std::string ReadBytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -71,17 +74,11 @@ TEST(DrawRun, HowTheInputEnds) {
     };
     const Case cases[] = {
         {"EOF with no line end",
-         OpenEntities + FirstLine + EndSection + "  0\r\nEOF",
+         OpenEntities + FirstLine + EndSection + WithoutLastLineEnd(Eof),
          {},
          {FirstSegment}},
-        {"EOF and a line end",
-         OpenEntities + FirstLine + EndSection + "  0\r\nEOF\r\n",
-         {},
-         {FirstSegment}},
-        {"EOF, a Ctrl-Z and more",
-         OpenEntities + FirstLine + EndSection + "  0\r\nEOF\r\n\x1a" + SecondLine,
-         {},
-         {FirstSegment}},
+        {"EOF and a line end", OneLine, {}, {FirstSegment}},
+        {"EOF, a Ctrl-Z and more", OneLine + "\x1a" + SecondLine, {}, {FirstSegment}},
         // A Ctrl-Z ends the input as the end of the file does: the pair read last (the POINT's
         // keyword) is not dispatched, and nothing after the Ctrl-Z is read.
         {"a Ctrl-Z within the entities",
@@ -91,15 +88,15 @@ TEST(DrawRun, HowTheInputEnds) {
         // ... so that a LINE whose last group ends the file is not drawn.
         {"the last value line of an entity", OpenEntities + FirstLine, {}, {}},
         {"EOF between sections before an empty line",
-         OpenEntities + FirstLine + EndSection + "  0\r\nEOF\r\n\r\n",
+         OneLine + TextLines({""}),
          {},
          {FirstSegment}},
         {"an empty code line after ENDSEC",
-         OpenEntities + FirstLine + EndSection + "\r\n",
+         OpenEntities + FirstLine + EndSection + TextLines({""}),
          {InvalidStructure},
          {FirstSegment}},
         {"a code line that is not a number",
-         OpenEntities + FirstLine + "1O\r\nLINE\r\n" + SecondLine + EndSection,
+         OpenEntities + FirstLine + TextLines({"1O", "LINE"}) + SecondLine + EndSection,
          {InvalidStructure},
          {FirstSegment}},
         {"an empty file", "", {InvalidStructure}, {}},
@@ -123,7 +120,7 @@ TEST(DrawRun, GivesBackWhatItTookAndClearsToBlack) {
     for (bool toMetafile : {false, true}) {
         SCOPED_TRACE(toMetafile ? "DXF ==> MetaFile" : " DXF");
         TRunHarness run;
-        run.UseDxf(OpenEntities + EndSection + "  0\r\nEOF\r\n");
+        run.UseDxf(OpenEntities + EndSection + Eof);
         PaintWhite(run);
         const int liveDCs = platform::gdi::LiveDCCount();
         run.Run(toMetafile);
@@ -137,7 +134,7 @@ TEST(DrawRun, GivesBackWhatItTookAndClearsToBlack) {
 
 TEST(DrawRun, DecliningToOverwriteLeavesEverythingAsItWas) {
     TRunHarness run;
-    run.UseDxf(OpenEntities + FirstLine + EndSection + "  0\r\nEOF\r\n");
+    run.UseDxf(OneLine);
     const std::string earlier = "an earlier metafile, whatever it holds";
     run.Write("drawing.WMF", earlier);
     PaintWhite(run);
@@ -156,7 +153,7 @@ TEST(DrawRun, DecliningToOverwriteLeavesEverythingAsItWas) {
 
 TEST(DrawRun, AcceptingOverwritesTheMetafile) {
     TRunHarness run;
-    run.UseDxf(OpenEntities + FirstLine + EndSection + "  0\r\nEOF\r\n");
+    run.UseDxf(OneLine);
     run.Write("drawing.WMF", "an earlier metafile");
     platform::headless::QueueMessageBoxAnswer(IDYES);
     TRunEvents events;
@@ -167,40 +164,10 @@ TEST(DrawRun, AcceptingOverwritesTheMetafile) {
     EXPECT_EQ(Segments(run.Trace()), Lines{FirstSegment});
 }
 
-TEST(MetafileName, CutsTheLastPathComponentAtItsFirstDot) {
-    struct Case {
-        const char* path;
-        const char* name;
-    };
-    const Case cases[] = {
-        {"/plans/house.dxf", "/plans/house.WMF"},
-        {"/plans/ver1.2/house.dxf", "/plans/ver1.2/house.WMF"},
-        {"/plans/house.old.dxf", "/plans/house.WMF"},
-        {"/plans/house", "/plans/house.WMF"},
-        {"/plans.d/house", "/plans.d/house.WMF"},
-        {"house.dxf", "house.WMF"},
-        {"/plans/.dxf", "/plans/.WMF"},
-    };
-    for (const Case& c : cases) {
-        std::string name;
-        EXPECT_TRUE(MetafileName(c.path, name)) << c.path;
-        EXPECT_EQ(name, c.name) << c.path;
-    }
-}
-
-TEST(MetafileName, MustFitTheEightyByteBuffer) {
-    const std::string stem(75, 'a'); // ".WMF" brings it to 79 characters, the most that fits
-    std::string name;
-    EXPECT_TRUE(MetafileName((stem + ".dxf").c_str(), name));
-    EXPECT_EQ(name.size(), 79u);
-    EXPECT_FALSE(MetafileName((stem + "a.dxf").c_str(), name));
-    EXPECT_FALSE(MetafileName(std::string(79, 'a').c_str(), name));
-}
-
 TEST(DrawRun, WritesTheMetafileBesideTheDxfInADottedFolder) {
     TRunHarness run;
     fs::create_directory(run.Folder() / "ver1.2");
-    run.UseDxf(OpenEntities + FirstLine + EndSection + "  0\r\nEOF\r\n", "ver1.2/house.dxf");
+    run.UseDxf(OneLine, "ver1.2/house.dxf");
     run.Run(true);
     EXPECT_TRUE(fs::exists(run.Folder() / "ver1.2" / "house.WMF"));
     EXPECT_FALSE(fs::exists(run.Folder() / "ver1.WMF"));
@@ -211,7 +178,7 @@ TEST(DrawRun, WritesTheMetafileBesideTheDxfInADottedFolder) {
 // drawing starts, and the window is drawn alone.
 TEST(DrawRun, WithoutAMetafileTheWindowIsDrawnAlone) {
     TRunHarness run;
-    const std::string text = OpenEntities + FirstLine + EndSection + "  0\r\nEOF\r\n";
+    const std::string text = OneLine;
     const std::size_t folderLength = run.Folder().string().size() + 1;
     const std::string tooLong(std::size_t(FileNameSize) - 1 - folderLength, 'n'); // no dot
     run.UseDxf(text, tooLong);
@@ -256,7 +223,7 @@ TEST(DrawRun, AMetafileThatCannotBeWrittenIsReported) {
     std::string lines;
     for (int i = 0; i < 20000; ++i)
         lines += FirstLine;
-    run.UseDxf(OpenEntities + lines + EndSection + "  0\r\nEOF\r\n");
+    run.UseDxf(OpenEntities + lines + EndSection + Eof);
     run.Write("drawing.WMF", "earlier");
     platform::headless::QueueMessageBoxAnswer(IDYES);
     rlimit saved{};
@@ -317,20 +284,10 @@ TEST(DrawRun, AFileThatCannotBeOpenedDrawsNothingAndLeavesNoMetafile) {
 
 TEST(DrawRun, NothingOfARunReachesTheNext) {
     TRunHarness run;
-    run.UseDxf(Dxf({{0, "SECTION"},
-                    {2, "HEADER"},
-                    {9, "$EXTMIN"},
-                    {10, "0"},
-                    {20, "0"},
-                    {9, "$EXTMAX"},
-                    {10, "200"},
-                    {20, "100"},
-                    {9, "$CECOLOR"},
-                    {62, "3"},
-                    {0, "ENDSEC"},
-                    {0, "EOF"}}));
+    run.UseDxf(
+        Drawing(Section("HEADER", Extents(0, 0, 200, 100) + TPairs{{9, "$CECOLOR"}, {62, "3"}})));
     run.Run(false);
-    run.UseDxf(OpenEntities + FirstLine + EndSection + "  0\r\nEOF\r\n", "second.dxf");
+    run.UseDxf(OneLine, "second.dxf");
     run.Run(true);
     EXPECT_EQ(Segments(run.Trace()), Lines{FirstSegment}) << "the default view";
     EXPECT_EQ(SelectedPens(run.Trace()), (std::vector<int>{7, 7})) << "the default colour";
@@ -370,8 +327,9 @@ TEST(DrawRunDeathTest, MemoryOverflowEndsTheProgram) {
     TRunHarness run;
     std::string text = Dxf({{0, "SECTION"}, {2, "TABLES"}, {0, "TABLE"}, {2, "LAYER"}});
     for (int i = 0; i < 40000; ++i)
-        text += "  0\r\nLAYER\r\n  2\r\nL" + std::to_string(i) + "\r\n";
-    text += Dxf({{0, "ENDTAB"}, {0, "ENDSEC"}}) + OpenEntities + FirstLine + "not a code\r\n";
+        text += Dxf({{0, "LAYER"}, {2, "L" + std::to_string(i)}});
+    text +=
+        Dxf({{0, "ENDTAB"}, {0, "ENDSEC"}}) + OpenEntities + FirstLine + TextLines({"not a code"});
     run.UseDxf(text);
     platform::headless::SetMessageBoxEcho(true);
     EXPECT_EXIT(run.Run(true), ::testing::ExitedWithCode(0), "^Memory Overflow\n$");

@@ -1,14 +1,12 @@
 // TEXT laid out with a small font of the test's own: cells along the baseline, the second point,
 // the centred and middle justifications, heights of every sign, and the glyph records' rules.
 // Drawings are shown 100 pixels a unit, y upwards: (x, y) lands on pixel (100 x, 400 - 100 y).
-#include "render/text.h"
 #include "tests/support/drawn_calls.h"
 #include "tests/support/dxf_builder.h"
 
 #include <array>
 #include <cmath>
 #include <gtest/gtest.h>
-#include <numbers>
 #include <ostream>
 
 namespace {
@@ -171,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(
                   Groups("E", 0, 0, 1),
                   {{0.5, 0.4, 0.1, -0.1}, {0.1, 0, 0.5, -1.6}}},
         TTextCase{"TwentyStrokes", Groups("F", 0, 0, 1), TwentyStrokes()}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& param) { return param.param.name; });
 
 // One pen selection for the text, then for each stroke the pen again, a move and a line.
 TEST(TextStrokes, EachGoesOutAsALineInTheTextsColour) {
@@ -191,19 +189,5 @@ TEST(TextStrokes, NothingWithoutTheFont) {
     EXPECT_EQ(Calls(run.Trace()), Stroke(7, 0, 400, 100, 300));
     EXPECT_EQ(DifferingPixels(run.Pixels(), run.PlayedMetafile()), 0);
 }
-
-class Baseline : public testing::TestWithParam<double> {};
-
-// The direction from the start to the second point, in every quadrant and on every axis.
-TEST_P(Baseline, AngleIsTheDirectionOfTheSecondPoint) {
-    double a = GetParam();
-    double t = a * std::numbers::pi / 180;
-    double x1 = 3, y1 = -2, length = 5;
-    double angle =
-        BaselineAngle(x1, y1, x1 + length * std::cos(t), y1 + length * std::sin(t), length);
-    EXPECT_NEAR(std::remainder(angle - a, 360), 0, 1e-9) << angle;
-}
-
-INSTANTIATE_TEST_SUITE_P(Text, Baseline, testing::Values(0, 30, 90, 150, 180, 210, 270, 330));
 
 } // namespace

@@ -1,6 +1,7 @@
-// Drawings written by other programs (the shared corpus beside the repository): each is read to
-// its end as it is stored, with its lines ended by CR LF and with LF alone, and the three give
-// the same drawing.
+// Drawings written by other programs: each is read to its end as it is stored, with its lines
+// ended by CR LF and with LF alone, and the three give the same drawing. They are the shared
+// corpus, ../shared/corpus beside the source folder (the CI clone has it there); without it the
+// test is skipped and says so. Its own executable, test_corpus, carries the CTest label "corpus".
 #include "tests/support/drawn_calls.h"
 #include "tests/support/run_harness.h"
 
@@ -37,7 +38,8 @@ std::string WithLineEnds(const std::string& text, std::string_view lineEnd) {
 }
 
 TEST(Corpus, EveryDrawingReadsTheSameWithEitherLineEnd) {
-    if (!fs::is_directory(Corpus)) GTEST_SKIP() << "no corpus at " << Corpus;
+    if (!fs::is_directory(Corpus))
+        GTEST_SKIP() << "needs the shared corpus, which is not at " << Corpus.lexically_normal();
     int drawings = 0, drawingSomething = 0;
     for (const fs::directory_entry& entry : fs::directory_iterator(Corpus)) {
         if (entry.path().extension() != ".dxf") continue;

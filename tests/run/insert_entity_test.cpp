@@ -65,6 +65,6 @@ INSTANTIATE_TEST_SUITE_P(
             Insert("OUT", 100, 100), Stroke(7, 100, 280, 105, 280)},
         TInsertEntityCase{"AttributesSkipped", TenUnitLine, WithAttributes(),
                           Stroke(7, 100, 300, 110, 300) + Stroke(7, 0, 400, 10, 390)}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& param) { return param.param.name; });
 
 } // namespace

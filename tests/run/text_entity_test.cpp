@@ -76,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
                         {},
                         Text({{8, "FROZEN"}, {62, "256"}, {10, "1"}, {20, "1"}, {1, "A"}}),
                         {}}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& param) { return param.param.name; });
 
 // A TEXT that lacks its insertion point starts at (-999, -999).
 TEST(TextEntity, WithoutInsertionPointStartsAtMinus999) {

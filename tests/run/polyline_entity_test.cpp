@@ -96,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Unended(),
                       Stroke(7, 0, 400, 10, 400) + Stroke(7, 10, 400, 20, 400) +
                           Stroke(7, 40, 400, 50, 400)}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& param) { return param.param.name; });
 
 // Inside a block definition the segments are stored relative to the base point, nothing drawn;
 // the INSERT draws them, the closing one included.

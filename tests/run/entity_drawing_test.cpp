@@ -24,11 +24,33 @@ Lines Vertices(const Lines& records) {
     return Only(records, {"MOVETO", "LINETO"});
 }
 
-TEST(EntityDrawing, LineFromCornerToCorner) {
-    EXPECT_EQ(DrawnBy({{0, "LINE"}, {10, "0"}, {20, "0"}, {30, "0"}, {11, "100"}, {21, "100"}}),
-              (Lines{"SELECTOBJECT 0", "MOVETO 0 0", "LINETO 640 400"}));
-    EXPECT_EQ(DrawnBy({{0, "3DLINE"}, {10, "50"}, {20, "25"}, {11, "100"}, {21, "0"}}),
-              (Lines{"SELECTOBJECT 0", "MOVETO 320 100", "LINETO 640 0"}));
+// The records of one entity, as the file gives its groups.
+TEST(EntityDrawing, RecordsOfOneEntity) {
+    struct Case {
+        const char* name;
+        std::vector<TPair> entity;
+        Lines records;
+    };
+    const Case cases[] = {
+        {"a LINE from corner to corner",
+         {{0, "LINE"}, {10, "0"}, {20, "0"}, {30, "0"}, {11, "100"}, {21, "100"}},
+         {"SELECTOBJECT 0", "MOVETO 0 0", "LINETO 640 400"}},
+        {"a 3DLINE",
+         {{0, "3DLINE"}, {10, "50"}, {20, "25"}, {11, "100"}, {21, "0"}},
+         {"SELECTOBJECT 0", "MOVETO 320 100", "LINETO 640 0"}},
+        {"a POINT is a cross of three-pixel arms",
+         {{0, "POINT"}, {10, "50"}, {20, "25"}, {30, "0"}},
+         {"SELECTOBJECT 0", "MOVETO 317 100", "LINETO 323 100", "MOVETO 320 97", "LINETO 320 103"}},
+        // Groups after the last coordinate fall to state 40; a value that is no number counts
+        // as -1.
+        {"groups after the last coordinate are ignored",
+         {{0, "LINE"}, {10, "0"}, {20, "x"}, {11, "100"}, {21, "100"}, {62, "1"}, {8, "A"}},
+         {"SELECTOBJECT 0", "MOVETO 0 -4", "LINETO 640 400"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(DrawnBy(c.entity), c.records);
+    }
 }
 
 TEST(EntityDrawing, CircleIsAClosedPolylineOf36Segments) {
@@ -74,12 +96,6 @@ TEST(EntityDrawing, ArcsSnapTheirEndsToTenDegrees) {
         EXPECT_EQ(vertices.front(), c.first);
         EXPECT_EQ(vertices.back(), c.last);
     }
-}
-
-TEST(EntityDrawing, PointIsACrossOfThreePixelArms) {
-    EXPECT_EQ(DrawnBy({{0, "POINT"}, {10, "50"}, {20, "25"}, {30, "0"}}),
-              (Lines{"SELECTOBJECT 0", "MOVETO 317 100", "LINETO 323 100", "MOVETO 320 97",
-                     "LINETO 320 103"}));
 }
 
 // Corners in DXF order 1, 2, 3, 4 are filled in the order 1, 2, 4, 3; the brush is made, selected,
@@ -222,13 +238,6 @@ TEST(EntityDrawing, UnknownEntitiesAreSkipped) {
                                 {11, "100"},
                                 {21, "0"}})),
               Lines{"320,100 640,0"});
-}
-
-// Groups after the last coordinate fall to state 40; a value that is no number counts as -1.
-TEST(EntityDrawing, GroupsAfterTheLastCoordinateAreIgnored) {
-    EXPECT_EQ(
-        DrawnBy({{0, "LINE"}, {10, "0"}, {20, "x"}, {11, "100"}, {21, "100"}, {62, "1"}, {8, "A"}}),
-        (Lines{"SELECTOBJECT 0", "MOVETO 0 -4", "LINETO 640 400"}));
 }
 
 } // namespace
