@@ -100,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
             "UndefinedNestedBlockSkipsOnlyItself",
             Block("A", 0, 0, Line(0, 0, 10, 0) + Insert("NONE", 0, 0) + Line(0, 10, 10, 10)),
             Insert("A", 100, 100), Stroke(7, 100, 300, 110, 300) + Stroke(7, 100, 290, 110, 290)}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& param) { return param.param.name; });
 
 struct TMirrorCase {
     const char* name;
@@ -137,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TMirrorCase{"EllipseMirroredAndTurned", 0, 90, -2, 1, 30, 9, 18, 200, 100},
                     // Normalised to 315 ... 405 before rounding: 31.5 and 40.5 round up.
                     TMirrorCase{"NegativeStartIsNormalised", -45, 45, 1, 1, 0, 32, 41, 100, 100}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& param) { return param.param.name; });
 
 // A circle two insertions deep is a polyline of world points: one pen selection, then 37
 // vertices. C's circle, centre (10, 0), radius 5, is inserted into N at (20, 0) with scales 2, 1
@@ -196,7 +196,7 @@ INSTANTIATE_TEST_SUITE_P(
         TNestedArcCase{"NegativeStart", -45, 45, 32, 41, -5, 5},
         // 800 ... 370 stays backwards when nested: only the pen is selected.
         TNestedArcCase{"EndStillBeforeStart", 800, 10, 44, 73, 80, 37}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& param) { return param.param.name; });
 
 // SELF inserts itself 10 units to the right before its line: 20 levels are drawn, the deepest
 // first, and the 21st insertion is left out. The run then goes on as if nothing had been nested:

@@ -2,6 +2,7 @@
 // what is shown counts; blocks count where their inserts place them.
 #include "dxf/draw_session.h"
 #include "tests/support/dxf_builder.h"
+#include "tests/support/run_harness.h"
 
 #include <gtest/gtest.h>
 #include <ostream>
