@@ -12,10 +12,12 @@ void DispatchPair(TDrawSession& s) {
         HeaderSection(s);
         break;
     case StateExtMax:
-        HeaderExtent(s, s.View.WorldRight, s.View.WorldTop);
+        s.Run.SawExtMax = true;
+        HeaderExtent(s, s.HeaderView->WorldRight, s.HeaderView->WorldTop);
         break;
     case StateExtMin:
-        HeaderExtent(s, s.View.WorldLeft, s.View.WorldBottom);
+        s.Run.SawExtMin = true;
+        HeaderExtent(s, s.HeaderView->WorldLeft, s.HeaderView->WorldBottom);
         break;
     case StateTextSize:
         HeaderTextSize(s);

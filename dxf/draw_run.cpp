@@ -2,6 +2,7 @@
 #include "dxf/draw_session.h"
 #include "dxf/group_codes.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -50,7 +51,7 @@ bool PrepareMetafile(TDrawingWindow& w) {
 }
 
 void FinishMetafile(TDrawingWindow& w, TRunEnd end) {
-    if (end == TRunEnd::CannotOpen) {
+    if (end != TRunEnd::Read) {
         DeleteDC(w.MetafileDC); // abandons the recording: no file, an earlier one stays
         return;
     }
@@ -92,6 +93,8 @@ void DrawDxfFile(TDrawingWindow& w, bool toMetafile) {
         SetCursor(previous);
         if (end == TRunEnd::CannotOpen)
             MessageBox(hwnd, "Cannot open file", "ERROR", MB_ICONHAND);
+        else if (end == TRunEnd::Changed)
+            MessageBox(hwnd, "File changed while it was read", "ERROR", MB_ICONHAND);
         else
             MessageBeep(EndBeep);
     }
@@ -119,26 +122,84 @@ void PickOutput(TDrawSession& s) {
 
 namespace {
 
-// Reads the pairs and dispatches them until the input ends; reports an invalid group code to
-// owner when it is not null.
+constexpr double UnsetExtent = 1e19; // and beyond: what writers put where they know no extents
+
+// Reads a pair, unless one is in hand, and dispatches it; an invalid group code stops the run and
+// is reported to owner when report is set.
+void NextPair(TDrawSession& s, HWND owner, bool report) {
+    if (!s.Run.PairInHand) s.Reader.ReadPair(s.Run.State);
+    s.Run.PairInHand = false;
+    if (s.Reader.GroupCode == group::NotANumber) {
+        if (report) MessageBox(owner, "Invalid File Structure", "ERROR", MB_ICONHAND);
+        s.Run.State = StateStopped;
+        s.Reader.EndOfInput = true;
+    }
+    DispatchPair(s);
+}
+
+// A header coordinate reads the pair after it itself; when that read meets the end of the file on
+// a code line, the pair it passes on is still to be dispatched.
+bool MorePairs(const TDrawSession& s) {
+    return !s.Reader.EndOfInput || s.Run.PairInHand;
+}
+
 void ReadPairs(TDrawSession& s, HWND owner, bool report) {
-    do {
-        if (!s.Run.PairInHand) s.Reader.ReadPair(s.Run.State);
-        s.Run.PairInHand = false;
-        if (s.Reader.GroupCode == group::NotANumber) {
-            if (report) MessageBox(owner, "Invalid File Structure", "ERROR", MB_ICONHAND);
-            s.Run.State = StateStopped;
-            s.Reader.EndOfInput = true;
-        }
-        DispatchPair(s);
-        // A header coordinate reads the pair after it itself; when that read meets the end of
-        // the file on a code line, the pair it passes on is still to be reported.
-    } while (!s.Reader.EndOfInput || s.Run.PairInHand);
+    do
+        NextPair(s, owner, report);
+    while (MorePairs(s));
+}
+
+// Reads until the HEADER section has ended or the ENTITIES section begins, whichever comes first:
+// what the header says of the extents is known then.
+void ReadHeader(TDrawSession& s) {
+    do
+        NextPair(s, nullptr, false);
+    while (MorePairs(s) && !s.Run.HeaderRead && s.Run.Storing);
+}
+
+// What the measuring pass learnt: whether to fit, the box to fit, the file's version.
+struct TFitPlan {
+    bool Fit = false;
+    TWorldBox Box;
+    TFileStamp Stamp;
+};
+
+// Only a file on disk can be read twice; a pipe is drawn as the header says.
+bool IsRegularFile(const char* path) {
+    struct stat info;
+    return ::stat(path, &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// False when the file cannot be opened.
+bool PlanView(const TDrawingWindow& window, TFitPlan& plan) {
+    if (!IsRegularFile(window.FileName)) return true;
+    auto probe = std::make_unique<TDrawSession>();
+    TDrawSession& p = *probe;
+    if (!StartRun(p, window.FileName, window.WindowHandle())) return false;
+    plan.Stamp = p.Reader.Stamp();
+    ReadHeader(p);
+    plan.Fit = window.FitToDrawing || ExtentsUnusable(p.Run, p.View);
+    if (plan.Fit && MorePairs(p)) ReadPairs(p, nullptr, false);
+    plan.Box = p.Measured.Box;
+    EndRun(p);
+    return true;
 }
 
 } // namespace
 
+bool ExtentsUnusable(const TInterpreterState& run, const TView& header) {
+    auto unset = [](double v) { return !(std::abs(v) < UnsetExtent); };
+    const bool unsetMax = run.SawExtMax && (unset(header.WorldRight) || unset(header.WorldTop));
+    const bool unsetMin = run.SawExtMin && (unset(header.WorldLeft) || unset(header.WorldBottom));
+    const bool noSpan =
+        run.SawExtMin && run.SawExtMax &&
+        (header.WorldRight == header.WorldLeft || header.WorldTop == header.WorldBottom);
+    return unsetMax || unsetMin || noSpan;
+}
+
 TRunEnd InterpretDxf(TDrawingWindow& window, bool toMetafile) {
+    TFitPlan plan;
+    if (!PlanView(window, plan)) return TRunEnd::CannotOpen;
     // The run state holds the font table and four stores: too big for the stack of a deep run.
     auto session = std::make_unique<TDrawSession>(window, toMetafile);
     TDrawSession& s = *session;
@@ -149,9 +210,19 @@ TRunEnd InterpretDxf(TDrawingWindow& window, bool toMetafile) {
     s.View.ClientHeight = std::int16_t(client.bottom - client.top);
     s.View.ClientLeft = std::int16_t(client.left);
     s.View.ClientTop = std::int16_t(client.top);
-    ReadPairs(s, window.WindowHandle(), true);
+    // A drawing that shows nothing keeps the view it had.
+    if (plan.Fit && FitView(s.View, plan.Box)) s.HeaderView = &s.IgnoredHeader;
+    // What was measured must be what is drawn: never a mix of two versions of the file.
+    TRunEnd end = TRunEnd::Read;
+    if (plan.Fit && !(s.Reader.Stamp() == plan.Stamp)) {
+        end = TRunEnd::Changed;
+    } else {
+        ReadPairs(s, window.WindowHandle(), true);
+        if (plan.Fit && !(s.Reader.Stamp() == plan.Stamp)) end = TRunEnd::Changed;
+    }
+    window.RunView = s.View;
     EndRun(s);
-    return TRunEnd::Read;
+    return end;
 }
 
 bool MeasureDxf(const char* path, TWorldBox& box) {

@@ -31,6 +31,9 @@ struct TDrawSession {
     TInterpreterState Run;
     TDrawingTables Tables;
     TView View;
+    // Where the HEADER's extents go: the view, or nowhere once the view is fitted to the drawing.
+    TView* HeaderView = &View;
+    TView IgnoredHeader;
     TStrokeFont Font;
     TBlockExpansion Blocks{Tables};
 
@@ -59,10 +62,18 @@ void PickOutput(TDrawSession& session);
 enum class TRunEnd {
     Read,       // the file was read to its end, or to an invalid group code
     CannotOpen, // the file could not be opened: nothing was read
+    Changed,    // the file changed between measuring and drawing, or while it was drawn
 };
 
+// Whether the HEADER's extents cannot show any drawing: one of their values is the "unset" value
+// that writers put there (a magnitude of 1e19 or more), or both are given and span nothing on an
+// axis.
+bool ExtentsUnusable(const TInterpreterState& run, const TView& header);
+
 // The whole run on the window's FileName, drawing on the window and, with toMetafile, recording
-// the same calls into a metafile named after the file.
+// the same calls into a metafile named after the file. The view is fitted to the drawing when
+// the window asks for it or when the header's extents are unusable: a measuring pass reads the
+// file first.
 void DrawDxfFile(TDrawingWindow& window, bool toMetafile);
 TRunEnd InterpretDxf(TDrawingWindow& window, bool toMetafile);
 // The world box of everything the DXF file would draw; false when it cannot be opened. An

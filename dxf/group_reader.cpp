@@ -67,6 +67,13 @@ std::uint64_t TGroupReader::FileSize() const {
     return std::uint64_t(info.st_size);
 }
 
+TFileStamp TGroupReader::Stamp() const {
+    struct stat info;
+    if (File < 0 || ::fstat(File, &info) != 0) return {};
+    return {std::uint64_t(info.st_size),
+            std::int64_t(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
+}
+
 void TGroupReader::Close() {
     if (File >= 0) ::close(File);
     File = -1;

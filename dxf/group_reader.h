@@ -17,6 +17,13 @@ constexpr std::size_t GroupReaderBufferSize = 256 * 1024;
 // What a line read at the end of the input yields in place of its text.
 constexpr std::string_view EndOfInputText = "That's all !";
 
+// What tells one version of a file from another: its size and its time of modification.
+struct TFileStamp {
+    std::uint64_t Size = 0;
+    std::int64_t ModifiedNanoseconds = 0;
+    bool operator==(const TFileStamp&) const = default;
+};
+
 struct TGroupReader {
     TLineText RawLine;   // the last line read, as read, blanks included
     TLineText CodeText;  // the code line without blanks
@@ -36,6 +43,8 @@ struct TGroupReader {
     void Close();
     // The size of the open file in bytes; 0 for one that has none (a pipe).
     std::uint64_t FileSize() const;
+    // The open file's stamp as it is now; a zero stamp without one.
+    TFileStamp Stamp() const;
 
     // Reads the code line and the value line and converts both. At the end of the input, state
     // (the interpreter's state number) is set to -1; it is not touched otherwise.

@@ -85,6 +85,10 @@ struct TInterpreterState {
     bool Storing = true;
     std::int16_t CurrentColour = StartColour;
     double TextSize = StartTextSize;
+    // Which extents the HEADER gave, and whether its section has ended.
+    bool SawExtMin = false;
+    bool SawExtMax = false;
+    bool HeaderRead = false;
     TBlockDefinition Block;
     TEntityFields Entity;
 };

@@ -91,9 +91,10 @@ void SectionName(TDrawSession& s) {
 }
 
 void HeaderSection(TDrawSession& s) {
-    if (IsGroup(s, group::Keyword, "ENDSEC"))
+    if (IsGroup(s, group::Keyword, "ENDSEC")) {
         s.Run.State = StateBetweenSections;
-    else
+        s.Run.HeaderRead = true;
+    } else
         Follow(s, group::Variable, HeaderVariables);
 }
 

@@ -4,13 +4,10 @@
 // measured (measure_output.h). Block insertion replays stored records through the same calls.
 #pragma once
 
+#include "render/world_geometry.h"
+
 #include <cstddef>
 #include <string_view>
-
-struct TWorldPoint {
-    double X = 0;
-    double Y = 0;
-};
 
 // An arc of the ellipse with semi-axes RX and RY about Centre, from Start to End (degrees,
 // counter-clockwise), turned by Rotation degrees. A circle runs from 0 to 360.

@@ -2,16 +2,7 @@
 
 #include "render/curve_walker.h"
 
-#include <algorithm>
 #include <cmath>
-
-void TWorldBox::Add(TWorldPoint p) {
-    if (!std::isfinite(p.X) || !std::isfinite(p.Y)) return;
-    Left = std::min(Left, p.X);
-    Right = std::max(Right, p.X);
-    Bottom = std::min(Bottom, p.Y);
-    Top = std::max(Top, p.Y);
-}
 
 void TMeasureOutput::Line(TWorldPoint a, TWorldPoint b, double) {
     Box.Add(a);

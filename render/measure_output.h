@@ -6,19 +6,6 @@
 #include "render/block_insert.h"
 #include "render/entity_output.h"
 
-#include <limits>
-
-struct TWorldBox {
-    double Left = std::numeric_limits<double>::infinity();
-    double Bottom = std::numeric_limits<double>::infinity();
-    double Right = -std::numeric_limits<double>::infinity();
-    double Top = -std::numeric_limits<double>::infinity();
-
-    bool Empty() const { return !(Left <= Right && Bottom <= Top); }
-    // A point that is not finite (what absurd values give) is left out.
-    void Add(TWorldPoint p);
-};
-
 class TMeasureOutput final : public TEntityOutput {
   public:
     explicit TMeasureOutput(TBlockExpansion& blocks) : Blocks(blocks) {}

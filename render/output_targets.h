@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/win16.h"
+#include "render/view_transform.h"
 
 #include <cstdint>
 
@@ -32,6 +33,10 @@ class TDrawingWindow {
     HDC WindowDC;
     HPEN Pens[PenCount];
     char FileName[FileNameSize] = {};
+    // Every DXF run fits its view to the drawing, whatever the header says.
+    bool FitToDrawing = false;
+    // The view the last DXF run drew with.
+    TView RunView;
 };
 
 // The pen slot of a colour number: rounded (halves away from zero), then AND 15 on the two's

@@ -3,6 +3,7 @@
 // them.
 #pragma once
 
+#include "render/world_geometry.h"
 #include "store/rounding.h"
 
 #include <cmath>
@@ -62,3 +63,12 @@ struct TView {
         return span == 0 ? ZeroSpanReplacement : span;
     }
 };
+
+// Pixels left free on each side of a fitted drawing.
+constexpr int FitMargin = 10;
+
+// Makes view show box whole and centred in its client area, with one scale for both axes and y
+// growing upwards, FitMargin pixels from the edges. A box of no width or height is shown at the
+// scale of its other side; a single point, at a scale of one unit to the client's smaller side.
+// False, with view unchanged, for an empty box or one whose size no double holds.
+bool FitView(TView& view, const TWorldBox& box);
