@@ -1,6 +1,6 @@
 // The headless backend's operations: a screen of a set size, input from a queue, and logs.
 #include "platform/headless/headless_state.h"
-#include "platform/user/platform_access.h"
+#include "platform/user/internals.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -129,9 +129,21 @@ void SetClipboardBitmap(const Surface* pixels) {
 }
 
 const user::Backend Table{
-    "headless",    CreateWindow, DestroyWindow, ShowWindow, SetWindowTitle,
-    Present,       PixelsDrawn,  NextInput,     MessageBox, RunDialog,
-    DialogChanged, SetCursor,    SetCapture,    Beep,       SetClipboardBitmap,
+    .name = "headless",
+    .CreateWindow = CreateWindow,
+    .DestroyWindow = DestroyWindow,
+    .ShowWindow = ShowWindow,
+    .SetWindowTitle = SetWindowTitle,
+    .Present = Present,
+    .PixelsDrawn = PixelsDrawn,
+    .NextInput = NextInput,
+    .MessageBox = MessageBox,
+    .RunDialog = RunDialog,
+    .DialogChanged = DialogChanged,
+    .SetCursor = SetCursor,
+    .SetCapture = SetCapture,
+    .Beep = Beep,
+    .SetClipboardBitmap = SetClipboardBitmap,
 };
 
 } // namespace
@@ -143,6 +155,10 @@ State& state() {
 
 const user::Backend& HeadlessBackend() {
     return Table;
+}
+
+void Install() {
+    user::InstallBackend(&Table);
 }
 
 } // namespace platform::headless

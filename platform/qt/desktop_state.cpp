@@ -2,7 +2,7 @@
 
 #include "platform/qt/desktop_window.h"
 #include "platform/qt/dialog_window.h"
-#include "platform/user/platform_access.h"
+#include "platform/user/internals.h"
 
 namespace platform::desktop {
 

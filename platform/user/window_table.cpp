@@ -2,7 +2,7 @@
 
 #include "platform/gdi/gdi_objects.h"
 #include "platform/user/handle_table.h"
-#include "platform/user/platform_access.h"
+#include "platform/user/internals.h"
 
 #include <algorithm>
 
