@@ -102,7 +102,7 @@ void StopDesktop() {
     if (user::InstalledBackend() == &Table) user::InstallBackend(nullptr);
     state().closing = true;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    for (auto [value, window] : state().windows)
+    for (DesktopWindow* window : std::vector<DesktopWindow*>(state().windows))
         delete window;
     state().windows.clear();
     delete application;

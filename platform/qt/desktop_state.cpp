@@ -12,8 +12,8 @@ DesktopState& state() {
 }
 
 DesktopWindow* FindDesktopWindow(HWND window) {
-    auto it = state().windows.find(window.value);
-    return it == state().windows.end() ? nullptr : it->second;
+    DesktopWindowLink* link = user::FindBackendWindow<DesktopWindowLink>(window);
+    return link ? link->window.data() : nullptr;
 }
 
 QWidget* OwnerWidget(HWND owner) {

@@ -8,7 +8,7 @@
 #include "platform/user/backend.h"
 
 #include <deque>
-#include <map>
+#include <QPointer>
 #include <vector>
 
 class QWidget;
@@ -19,8 +19,8 @@ class DesktopWindow;
 class DesktopDialog;
 
 struct DesktopState {
-    std::map<std::uint32_t, DesktopWindow*> windows; // by handle value
-    std::vector<DesktopDialog*> dialogs;             // running, innermost last
+    std::vector<DesktopWindow*> windows; // live, oldest first; each is found by its handle
+    std::vector<DesktopDialog*> dialogs; // running, innermost last
     std::deque<user::InputEvent> input;
     user::CursorShape cursor = user::CursorShape::Arrow;
     bool closing = false; // StopDesktop is under way: no input will come
@@ -28,6 +28,11 @@ struct DesktopState {
 
 DesktopState& state();
 
+// The Qt window of one of USER's, attached to its record (deleted by the backend, not the record:
+// a running dialog's widget may be what asked for the window to go).
+struct DesktopWindowLink : user::BackendWindow {
+    QPointer<DesktopWindow> window;
+};
 DesktopWindow* FindDesktopWindow(HWND window);
 // What a message box or dialog of this owner is placed over: its window, its running dialog,
 // else the program's main window; null when there is none.

@@ -12,6 +12,7 @@
 #include "platform/win_types.h"
 
 #include <cstdint>
+#include <memory>
 
 namespace platform::user {
 
@@ -116,6 +117,21 @@ struct Backend {
     // The clipboard's contents after CloseClipboard: a bitmap's pixels, or null when emptied.
     void (*SetClipboardBitmap)(const Surface* pixels);
 };
+
+// What a backend keeps of one of its top-level windows travels with USER's record of the window:
+// the backend attaches it in CreateWindow, finds it again through the handle, and the record
+// destroys it when the window goes (after the backend's DestroyWindow). Attaching null drops it.
+struct BackendWindow {
+    virtual ~BackendWindow() = default;
+};
+void AttachBackendWindow(HWND window, std::unique_ptr<BackendWindow> data);
+// The backend's data of the window, when it is of type T; null for a bad handle, a window
+// without data, or data another backend attached.
+BackendWindow* FindBackendWindow(HWND window);
+template <typename T>
+T* FindBackendWindow(HWND window) {
+    return dynamic_cast<T*>(FindBackendWindow(window));
+}
 
 // The backend in use. With none installed this writes why to standard error and aborts: a
 // program that forgot to install one must not carry on as if it had a screen.

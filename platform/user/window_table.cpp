@@ -77,6 +77,15 @@ void ResetWindows() {
     }
 }
 
+void AttachBackendWindow(HWND handle, std::unique_ptr<BackendWindow> data) {
+    if (Window* window = FindWindowRecord(handle)) window->backend = std::move(data);
+}
+
+BackendWindow* FindBackendWindow(HWND handle) {
+    Window* window = FindWindowRecord(handle);
+    return window ? window->backend.get() : nullptr;
+}
+
 const Surface* WindowPixels(HWND handle) {
     Window* window = FindWindowRecord(handle);
     return window && window->ownsPixels ? &window->pixels : nullptr;

@@ -59,6 +59,7 @@ struct Window {
 
     std::unique_ptr<ControlState> control;
     std::unique_ptr<DialogState> dialog;
+    std::unique_ptr<BackendWindow> backend; // what the backend keeps of a top-level window
 
     bool IsTopLevel() const { return !(style & WS_CHILD) && !dialog; }
 };
