@@ -18,14 +18,15 @@ using ObjectKind = HandleKind;
 struct GdiObject : HandleObject {};
 
 struct PenData : GdiObject {
-    PenData(int style, int width, COLORREF colour) : style(style), width(width), colour(colour) {}
+    PenData(int penStyle, int penWidth, COLORREF penColour)
+        : style(penStyle), width(penWidth), colour(penColour) {}
     int style = PS_SOLID;
     int width = 1;
     COLORREF colour = 0;
 };
 
 struct BrushData : GdiObject {
-    BrushData(UINT style, COLORREF colour) : style(style), colour(colour) {}
+    BrushData(UINT brushStyle, COLORREF brushColour) : style(brushStyle), colour(brushColour) {}
     UINT style = BS_SOLID;
     COLORREF colour = 0;
 };

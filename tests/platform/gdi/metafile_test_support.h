@@ -101,7 +101,7 @@ class WmfBytes {
     std::vector<std::uint8_t> PlaceableFile() const {
         std::vector<std::uint8_t> out;
         Put32(out, 0x9AC6CDD7);
-        for (std::uint16_t w : {0, 0, 0, 100, 100, 96, 0, 0})
+        for (std::uint16_t w : std::initializer_list<std::uint16_t>{0, 0, 0, 100, 100, 96, 0, 0})
             Put16(out, w);
         std::uint16_t sum = 0;
         for (std::size_t i = 0; i < out.size(); i += 2)

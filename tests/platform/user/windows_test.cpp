@@ -136,13 +136,13 @@ TEST_F(Windows, BeginPaintErasesThePartThatNeedsPaintingWithTheClassBrush) {
     EXPECT_FALSE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)); // validated
 
     // A procedure that does not erase leaves it to the painter; UpdateWindow paints at once.
-    handler() = [](HWND window, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
+    handler() = [](HWND painted, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
         if (message == WM_ERASEBKGND) return 0;
         if (message != WM_PAINT) return std::nullopt;
-        PAINTSTRUCT paint;
-        BeginPaint(window, &paint);
-        EXPECT_TRUE(paint.fErase);
-        EndPaint(window, &paint);
+        PAINTSTRUCT painting;
+        BeginPaint(painted, &painting);
+        EXPECT_TRUE(painting.fErase);
+        EndPaint(painted, &painting);
         return 0;
     };
     InvalidateRect(window, nullptr, TRUE);
