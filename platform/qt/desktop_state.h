@@ -8,10 +8,7 @@
 #include "platform/user/backend.h"
 
 #include <deque>
-#include <QPointer>
 #include <vector>
-
-class QWidget;
 
 namespace platform::desktop {
 
@@ -27,16 +24,6 @@ struct DesktopState {
 };
 
 DesktopState& state();
-
-// The Qt window of one of USER's, attached to its record (deleted by the backend, not the record:
-// a running dialog's widget may be what asked for the window to go).
-struct DesktopWindowLink : user::BackendWindow {
-    QPointer<DesktopWindow> window;
-};
-DesktopWindow* FindDesktopWindow(HWND window);
-// What a message box or dialog of this owner is placed over: its window, its running dialog,
-// else the program's main window; null when there is none.
-QWidget* OwnerWidget(HWND owner);
 
 void QueueInput(const user::InputEvent& event);
 void QueueMenuCommand(HWND window, UINT command);

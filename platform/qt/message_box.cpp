@@ -2,6 +2,7 @@
 #include "platform/qt/backend_operations.h"
 #include "platform/qt/desktop_state.h"
 #include "platform/qt/modal_cursor.h"
+#include "platform/qt/owner_widget.h"
 #include "platform/user/internals.h"
 
 #include <algorithm>
