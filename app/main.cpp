@@ -1,7 +1,7 @@
 // lumivex: the program, on the Linux desktop.
 #include "app/viewer_app.h"
 #include "platform/qt/desktop_backend.h"
-#include "platform/user/platform_access.h"
+#include "platform/user/program.h"
 
 #include <cstdio>
 

@@ -44,6 +44,7 @@ class BenchWindow : public TDrawingWindow {
 };
 
 HWND MaximisedWindow() {
+    platform::headless::Install();
     platform::headless::SetMaximisedClientSize(ClientWidth, ClientHeight);
     WNDCLASS c;
     c.lpfnWndProc = DefWindowProc;

@@ -1,8 +1,9 @@
 // Basic types, handles and constants of our stand-in for the 16-bit Windows services.
 //
 // The program's own code is written against the Windows names (HDC, SelectObject, WM_PAINT ...);
-// this header declares them from scratch. Handles are typed and backed by tables inside the
-// platform layer: a null, stale or wrong-kind handle makes a call fail quietly and return 0.
+// this header declares them from scratch. Handles are typed and backed by one table inside the
+// platform layer (platform/kernel/handle_table.h): a null, stale or wrong-kind handle makes a call
+// fail quietly and return 0.
 #pragma once
 
 #include <cstddef>
@@ -25,12 +26,22 @@ constexpr BOOL TRUE = 1;
 constexpr COLORREF RGB(BYTE r, BYTE g, BYTE b) {
     return COLORREF(r) | (COLORREF(g) << 8) | (COLORREF(b) << 16);
 }
-constexpr BYTE GetRValue(COLORREF c) { return BYTE(c & 0xFF); }
-constexpr BYTE GetGValue(COLORREF c) { return BYTE((c >> 8) & 0xFF); }
-constexpr BYTE GetBValue(COLORREF c) { return BYTE((c >> 16) & 0xFF); }
+constexpr BYTE GetRValue(COLORREF c) {
+    return BYTE(c & 0xFF);
+}
+constexpr BYTE GetGValue(COLORREF c) {
+    return BYTE((c >> 8) & 0xFF);
+}
+constexpr BYTE GetBValue(COLORREF c) {
+    return BYTE((c >> 16) & 0xFF);
+}
 
-constexpr WORD LOWORD(DWORD v) { return WORD(v & 0xFFFF); }
-constexpr WORD HIWORD(DWORD v) { return WORD(v >> 16); }
+constexpr WORD LOWORD(DWORD v) {
+    return WORD(v & 0xFFFF);
+}
+constexpr WORD HIWORD(DWORD v) {
+    return WORD(v >> 16);
+}
 
 // A typed handle. The value 0 is the null handle; every other value names a table entry together
 // with a generation count, so that a handle used after its object was freed is recognised.
@@ -55,7 +66,7 @@ struct CursorTag;
 struct IconTag;
 struct InstanceTag;
 
-// GDI drawing objects share one table; a pen, brush or bitmap handle converts to HGDIOBJ.
+// A pen, brush or bitmap handle converts to HGDIOBJ.
 using HGDIOBJ = Handle<GdiObjectTag>;
 struct HPEN : HGDIOBJ {
     using HGDIOBJ::HGDIOBJ;

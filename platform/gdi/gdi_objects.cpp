@@ -6,95 +6,53 @@
 namespace platform::gdi {
 namespace {
 
-struct Entry {
-    std::uint32_t generation = 0;
-    std::optional<ObjectKind> kind; // empty: a free slot
-    bool stock = false;
-    std::unique_ptr<GdiObject> object;
-};
-
-// Handle values: slot index in the low 20 bits, a generation count above, never 0.
-constexpr std::uint32_t SlotBits = 20;
-constexpr std::uint32_t SlotMask = (1u << SlotBits) - 1;
-constexpr std::uint32_t GenerationMask = (1u << (32 - SlotBits)) - 1;
+using Entry = HandleTable::Entry;
 
 // The largest bitmap we make: far above any screen, far below what would exhaust memory.
 constexpr long long MaxBitmapPixels = 1ll << 26;
 
 struct Table {
-    std::vector<Entry> entries = std::vector<Entry>(1); // slot 0 is the null handle
-    std::vector<std::uint32_t> freeSlots;
-    std::vector<std::uint32_t> liveDCs; // slots of the live DCs, few at any time
+    std::vector<std::uint32_t> liveDCs; // handles of the live DCs, few at any time
     HGDIOBJ stock[NULL_PEN + 1];
     HBITMAP stockBitmap;
 };
 
-// Made on first use and never destroyed, so that objects freed while the program ends (a
-// window's pens, say) still find it. A plain pointer, not a static inside the function: every
-// drawing call looks objects up, and a guarded static costs a call each time.
-Table* theTable = nullptr;
-
-[[gnu::noinline]] Table& MakeTable() {
-    theTable = new Table;
-    return *theTable;
-}
-
+// Never destroyed, as the handle table: objects freed while the program ends still find it.
 Table& table() {
-    return theTable ? *theTable : MakeTable();
+    static Table* t = new Table;
+    return *t;
 }
 
 std::uint32_t Add(ObjectKind kind, std::unique_ptr<GdiObject> object, bool stock = false) {
-    Table& t = table();
-    std::uint32_t slot;
-    if (!t.freeSlots.empty()) {
-        slot = t.freeSlots.back();
-        t.freeSlots.pop_back();
-    } else {
-        slot = std::uint32_t(t.entries.size());
-        if (slot > SlotMask) return 0;
-        t.entries.emplace_back();
-    }
-    Entry& e = t.entries[slot];
-    e.generation = (e.generation + 1) & GenerationMask;
-    if (e.generation == 0) e.generation = 1;
-    e.kind = kind;
-    e.stock = stock;
-    e.object = std::move(object);
-    if (kind == ObjectKind::DC) t.liveDCs.push_back(slot);
-    return (e.generation << SlotBits) | slot;
+    std::uint32_t value = Handles().Add(kind, std::move(object), stock);
+    if (value && kind == ObjectKind::DC) table().liveDCs.push_back(value);
+    return value;
 }
 
 Entry* Find(std::uint32_t value) {
-    std::vector<Entry>& entries = table().entries;
-    std::uint32_t slot = value & SlotMask;
-    if (slot >= entries.size()) return nullptr; // slot 0 never has a kind
-    Entry& e = entries[slot];
-    if (!e.kind || e.generation != (value >> SlotBits)) return nullptr;
-    return &e;
+    return Handles().Find(value);
 }
 
 void Free(std::uint32_t value) {
-    Table& t = table();
-    std::uint32_t slot = value & SlotMask;
-    Entry& e = t.entries[slot];
-    if (e.kind == ObjectKind::DC) std::erase(t.liveDCs, slot);
-    std::unique_ptr<GdiObject> old = std::move(e.object);
-    e.kind.reset();
-    t.freeSlots.push_back(slot);
-    // old (and a recording it holds) is destroyed here, after the table is consistent again
+    Entry* e = Find(value);
+    if (e && e->kind == ObjectKind::DC) std::erase(table().liveDCs, value);
+    Handles().Remove(value); // the object (and a recording it holds) goes last
+}
+
+bool IsGdiObjectKind(ObjectKind kind) {
+    return kind == ObjectKind::Pen || kind == ObjectKind::Brush || kind == ObjectKind::Bitmap ||
+           kind == ObjectKind::Metafile;
 }
 
 template <typename T>
 T* Get(std::uint32_t value, ObjectKind kind) {
-    Entry* e = Find(value);
-    return e && e->kind == kind ? static_cast<T*>(e->object.get()) : nullptr;
+    return Handles().Get<T>(value, kind);
 }
 
 template <typename F>
 void ForEachDC(F f) {
-    Table& t = table();
-    for (std::uint32_t slot : std::vector<std::uint32_t>(t.liveDCs))
-        f(static_cast<DeviceContext&>(*t.entries[slot].object));
+    for (std::uint32_t value : std::vector<std::uint32_t>(table().liveDCs))
+        if (DeviceContext* dc = Get<DeviceContext>(value, ObjectKind::DC)) f(*dc);
 }
 
 void MakeStockObjects() {
@@ -166,7 +124,7 @@ DeviceContext* FindDC(HDC dc) {
 
 std::optional<ObjectKind> KindOf(HGDIOBJ object) {
     Entry* e = Find(object.value);
-    if (!e || e->kind == ObjectKind::DC) return std::nullopt;
+    if (!e || !IsGdiObjectKind(e->kind)) return std::nullopt;
     return e->kind;
 }
 
@@ -216,18 +174,13 @@ bool FreeMetafile(HMETAFILE metafile) {
 }
 
 int LiveObjectCount(ObjectKind kind) {
-    int n = 0;
-    for (const Entry& e : table().entries)
-        n += !e.stock && e.kind == kind;
-    return n;
+    return Handles().Count(kind, false);
 }
 
 void AbandonRecordings() {
-    Table& t = table();
-    for (std::uint32_t slot : std::vector<std::uint32_t>(t.liveDCs)) {
-        Entry& e = t.entries[slot];
-        if (static_cast<DeviceContext&>(*e.object).kind == DcKind::Metafile)
-            Free((e.generation << SlotBits) | slot);
+    for (std::uint32_t value : std::vector<std::uint32_t>(table().liveDCs)) {
+        DeviceContext* dc = Get<DeviceContext>(value, ObjectKind::DC);
+        if (dc && dc->kind == DcKind::Metafile) Free(value);
     }
 }
 
@@ -258,7 +211,7 @@ HGDIOBJ SelectObject(HDC handle, HGDIOBJ object) {
     Entry* e = Find(object.value);
     if (!dc || !e) return nullptr;
     HGDIOBJ old;
-    switch (*e->kind) {
+    switch (e->kind) {
     case ObjectKind::Pen:
         old = dc->pen;
         UsePen(*dc, HPEN(object), static_cast<const PenData&>(*e->object));
@@ -281,7 +234,7 @@ HGDIOBJ SelectObject(HDC handle, HGDIOBJ object) {
     default:
         return nullptr;
     }
-    if (dc->recording) dc->recording->SelectObject(object, *e->kind);
+    if (dc->recording) dc->recording->SelectObject(object, e->kind);
     return old;
 }
 

@@ -1,31 +1,32 @@
-// Inside GDI: the object table, device contexts, and the hooks through which a metafile DC
-// records the calls made on it. Only platform/ includes this.
+// Inside GDI: its objects in the handle table, device contexts, and the hooks through which a
+// metafile DC records the calls made on it. Only platform/ includes this.
 #pragma once
 
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/surface.h"
+#include "platform/kernel/handle_table.h"
 
 #include <memory>
 #include <optional>
 
 namespace platform::gdi {
 
-enum class ObjectKind : std::uint8_t { Pen, Brush, Bitmap, Metafile, DC };
+// GDI's kinds of handle: Pen, Brush, Bitmap, Metafile and DC.
+using ObjectKind = HandleKind;
 
-// Everything the table holds.
-struct GdiObject {
-    virtual ~GdiObject() = default;
-};
+// Everything GDI keeps in the handle table.
+struct GdiObject : HandleObject {};
 
 struct PenData : GdiObject {
-    PenData(int style, int width, COLORREF colour) : style(style), width(width), colour(colour) {}
+    PenData(int penStyle, int penWidth, COLORREF penColour)
+        : style(penStyle), width(penWidth), colour(penColour) {}
     int style = PS_SOLID;
     int width = 1;
     COLORREF colour = 0;
 };
 
 struct BrushData : GdiObject {
-    BrushData(UINT style, COLORREF colour) : style(style), colour(colour) {}
+    BrushData(UINT brushStyle, COLORREF brushColour) : style(brushStyle), colour(brushColour) {}
     UINT style = BS_SOLID;
     COLORREF colour = 0;
 };

@@ -3,7 +3,7 @@
 // Its user sets the screen, queues what the person will do (menu commands, close requests,
 // message box answers, dialog scripts) and reads back what the person would have seen (message
 // boxes, dialogs, beeps, cursor and capture changes, the clipboard). The windows' pixels are
-// read with platform::user::WindowPixels (platform/user/platform_access.h).
+// read with platform::user::WindowPixels (platform/user/internals.h).
 //
 // The screen:
 // - A window's caption is CaptionHeight pixels high and its menu bar MenuBarHeight; there are no
@@ -41,8 +41,10 @@ constexpr int MenuBarHeight = 20;
 constexpr int DefaultScreenWidth = 1024;
 constexpr int DefaultScreenHeight = 768;
 
-// The table USER uses when no other backend is installed.
+// The headless backend's table, and a shorthand for installing it
+// (platform::user::InstallBackend), which the tests and the batch converter do at their start.
 const user::Backend& HeadlessBackend();
+void Install();
 
 // A fresh start for the next test: USER's state (platform::user::ResetState), the logs, the
 // queues, the default screen, no echo.

@@ -1,6 +1,6 @@
 // The headless backend's operations: a screen of a set size, input from a queue, and logs.
 #include "platform/headless/headless_state.h"
-#include "platform/user/platform_access.h"
+#include "platform/user/internals.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -25,34 +25,34 @@ ClientSize ClientOf(int outerWidth, int outerHeight, int frameHeight) {
 
 ClientSize CreateWindow(HWND window, const user::WindowSetup& setup) {
     State& s = state();
-    ScreenWindow screen;
-    screen.frameHeight = FrameHeight(setup);
+    auto screen = std::make_unique<ScreenWindow>();
+    screen->frameHeight = FrameHeight(setup);
     int width = setup.width, height = setup.height;
     if (width == CW_USEDEFAULT || height == CW_USEDEFAULT) {
         width = s.workArea.width * DefaultShareNumerator / DefaultShareDenominator;
         height = s.workArea.height * DefaultShareNumerator / DefaultShareDenominator;
     }
-    screen.normal = screen.current = ClientOf(width, height, screen.frameHeight);
-    s.windows[window.value] = screen;
-    return screen.current;
+    screen->normal = screen->current = ClientOf(width, height, screen->frameHeight);
+    ClientSize size = screen->current;
+    user::AttachBackendWindow(window, std::move(screen));
+    return size;
 }
 
 void DestroyWindow(HWND window) {
-    state().windows.erase(window.value);
+    user::AttachBackendWindow(window, nullptr);
 }
 
 ClientSize ShowWindow(HWND window, int command) {
     State& s = state();
-    auto it = s.windows.find(window.value);
-    if (it == s.windows.end()) return {};
-    ScreenWindow& screen = it->second;
+    ScreenWindow* screen = user::FindBackendWindow<ScreenWindow>(window);
+    if (!screen) return {};
     if (command == SW_SHOWMAXIMIZED)
-        screen.current = s.maximised
-                             ? *s.maximised
-                             : ClientOf(s.workArea.width, s.workArea.height, screen.frameHeight);
+        screen->current = s.maximised
+                              ? *s.maximised
+                              : ClientOf(s.workArea.width, s.workArea.height, screen->frameHeight);
     else if (command == SW_SHOWNORMAL || command == SW_RESTORE)
-        screen.current = screen.normal;
-    return screen.current;
+        screen->current = screen->normal;
+    return screen->current;
 }
 
 void SetWindowTitle(HWND, const char*) {}
@@ -68,8 +68,8 @@ user::InputEvent NextInput(bool wait) {
     s.input.pop_front();
     if (event.kind == user::InputEvent::Kind::Resized) {
         HWND target = event.window ? event.window : user::MainWindow();
-        if (auto it = s.windows.find(target.value); it != s.windows.end())
-            it->second.normal = it->second.current = event.size;
+        if (ScreenWindow* screen = user::FindBackendWindow<ScreenWindow>(target))
+            screen->normal = screen->current = event.size;
     }
     return event;
 }
@@ -129,9 +129,21 @@ void SetClipboardBitmap(const Surface* pixels) {
 }
 
 const user::Backend Table{
-    "headless",    CreateWindow, DestroyWindow, ShowWindow, SetWindowTitle,
-    Present,       PixelsDrawn,  NextInput,     MessageBox, RunDialog,
-    DialogChanged, SetCursor,    SetCapture,    Beep,       SetClipboardBitmap,
+    .name = "headless",
+    .CreateWindow = CreateWindow,
+    .DestroyWindow = DestroyWindow,
+    .ShowWindow = ShowWindow,
+    .SetWindowTitle = SetWindowTitle,
+    .Present = Present,
+    .PixelsDrawn = PixelsDrawn,
+    .NextInput = NextInput,
+    .MessageBox = MessageBox,
+    .RunDialog = RunDialog,
+    .DialogChanged = DialogChanged,
+    .SetCursor = SetCursor,
+    .SetCapture = SetCapture,
+    .Beep = Beep,
+    .SetClipboardBitmap = SetClipboardBitmap,
 };
 
 } // namespace
@@ -143,6 +155,10 @@ State& state() {
 
 const user::Backend& HeadlessBackend() {
     return Table;
+}
+
+void Install() {
+    user::InstallBackend(&Table);
 }
 
 } // namespace platform::headless

@@ -1,6 +1,6 @@
 // What a test or the batch converter tells the headless backend, and what it reads back.
 #include "platform/headless/headless_state.h"
-#include "platform/user/platform_access.h"
+#include "platform/user/internals.h"
 
 namespace platform::headless {
 namespace {

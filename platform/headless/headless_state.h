@@ -4,12 +4,12 @@
 #include "platform/headless/headless.h"
 
 #include <deque>
-#include <map>
 #include <optional>
 
 namespace platform::headless {
 
-struct ScreenWindow {
+// What the screen keeps of a window, attached to USER's record of it.
+struct ScreenWindow : user::BackendWindow {
     int frameHeight = 0; // caption and menu bar
     user::ClientSize normal;
     user::ClientSize current;
@@ -18,7 +18,6 @@ struct ScreenWindow {
 struct State {
     user::ClientSize workArea{DefaultScreenWidth, DefaultScreenHeight};
     std::optional<user::ClientSize> maximised;
-    std::map<std::uint32_t, ScreenWindow> windows; // by handle value
 
     std::deque<user::InputEvent> input;
     std::deque<int> answers;

@@ -1,25 +1,23 @@
 #include "platform/kernel/global_memory.h"
 
+#include "platform/kernel/handle_table.h"
+
 #include <cstdlib>
 #include <cstring>
-#include <vector>
+#include <memory>
 
 namespace {
 
-struct Block {
+using platform::HandleKind;
+using platform::Handles;
+
+struct Block : platform::HandleObject {
+    ~Block() override { std::free(data); }
     void* data = nullptr;
     DWORD size = 0;
     int locks = 0;
-    std::uint32_t generation = 0;
-    bool live = false;
 };
 
-// Handle values: slot index in the low 20 bits, a generation count above, never 0.
-constexpr std::uint32_t SlotBits = 20;
-constexpr std::uint32_t SlotMask = (1u << SlotBits) - 1;
-
-std::vector<Block> blocks(1); // slot 0 is never used
-std::vector<std::uint32_t> freeSlots;
 int liveCount = 0;
 long allocationsLeft = -1;
 
@@ -31,11 +29,7 @@ bool AllocationAllowed() {
 }
 
 Block* Find(HGLOBAL h) {
-    std::uint32_t slot = h.value & SlotMask;
-    if (slot == 0 || slot >= blocks.size()) return nullptr;
-    Block& b = blocks[slot];
-    if (!b.live || b.generation != (h.value >> SlotBits)) return nullptr;
-    return &b;
+    return Handles().Get<Block>(h.value, HandleKind::GlobalBlock);
 }
 
 } // namespace
@@ -44,27 +38,13 @@ HGLOBAL GlobalAlloc(UINT flags, DWORD size) {
     if (size == 0 || size > GlobalBlockLimit || !AllocationAllowed()) return nullptr;
     void* data = (flags & GMEM_ZEROINIT) ? std::calloc(1, size) : std::malloc(size);
     if (!data) return nullptr;
-    std::uint32_t slot;
-    if (!freeSlots.empty()) {
-        slot = freeSlots.back();
-        freeSlots.pop_back();
-    } else {
-        slot = std::uint32_t(blocks.size());
-        if (slot > SlotMask) {
-            std::free(data);
-            return nullptr;
-        }
-        blocks.emplace_back();
-    }
-    Block& b = blocks[slot];
-    b.data = data;
-    b.size = size;
-    b.locks = 0;
-    b.generation = (b.generation + 1) & ((1u << (32 - SlotBits)) - 1);
-    if (b.generation == 0) b.generation = 1;
-    b.live = true;
+    auto block = std::make_unique<Block>();
+    block->data = data;
+    block->size = size;
+    std::uint32_t value = Handles().Add(HandleKind::GlobalBlock, std::move(block));
+    if (!value) return nullptr; // the block (and its data) went with the refused record
     ++liveCount;
-    return HGLOBAL((b.generation << SlotBits) | slot);
+    return HGLOBAL(value);
 }
 
 HGLOBAL GlobalReAlloc(HGLOBAL h, DWORD size, UINT flags) {
@@ -100,14 +80,8 @@ BOOL GlobalUnlock(HGLOBAL h) {
 }
 
 HGLOBAL GlobalFree(HGLOBAL h) {
-    Block* b = Find(h);
-    if (!b) return h;
-    std::free(b->data);
-    b->data = nullptr;
-    b->size = 0;
-    b->locks = 0;
-    b->live = false;
-    freeSlots.push_back(h.value & SlotMask);
+    if (!Find(h)) return h;
+    Handles().Remove(h.value);
     --liveCount;
     return nullptr;
 }
@@ -119,7 +93,11 @@ DWORD GlobalSize(HGLOBAL h) {
 
 namespace platform::kernel {
 
-int LiveBlockCount() { return liveCount; }
-void FailAllocationsAfter(long n) { allocationsLeft = n; }
+int LiveBlockCount() {
+    return liveCount;
+}
+void FailAllocationsAfter(long n) {
+    allocationsLeft = n;
+}
 
 } // namespace platform::kernel

@@ -19,21 +19,21 @@ constexpr const char* PlatformVariable = "QT_QPA_PLATFORM";
 constexpr std::string_view FallbackPlatform = "minimal";
 
 const user::Backend Table{
-    "desktop",
-    CreateDesktopWindow,
-    DestroyDesktopWindow,
-    ShowDesktopWindow,
-    SetDesktopWindowTitle,
-    Present,
-    PixelsDrawn,
-    NextInput,
-    RunMessageBox,
-    RunDialog,
-    DialogChanged,
-    SetCursorShape,
-    SetMouseCapture,
-    Beep,
-    SetClipboardBitmap,
+    .name = "desktop",
+    .CreateWindow = CreateDesktopWindow,
+    .DestroyWindow = DestroyDesktopWindow,
+    .ShowWindow = ShowDesktopWindow,
+    .SetWindowTitle = SetDesktopWindowTitle,
+    .Present = Present,
+    .PixelsDrawn = PixelsDrawn,
+    .NextInput = NextInput,
+    .MessageBox = RunMessageBox,
+    .RunDialog = RunDialog,
+    .DialogChanged = DialogChanged,
+    .SetCursor = SetCursorShape,
+    .SetCapture = SetMouseCapture,
+    .Beep = Beep,
+    .SetClipboardBitmap = SetClipboardBitmap,
 };
 
 QApplication* application = nullptr;
@@ -99,10 +99,10 @@ const user::Backend& DesktopBackend() {
 }
 
 void StopDesktop() {
-    if (&user::CurrentBackend() == &Table) user::InstallBackend(nullptr);
+    if (user::InstalledBackend() == &Table) user::InstallBackend(nullptr);
     state().closing = true;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    for (auto [value, window] : state().windows)
+    for (DesktopWindow* window : std::vector<DesktopWindow*>(state().windows))
         delete window;
     state().windows.clear();
     delete application;

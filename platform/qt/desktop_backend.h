@@ -9,7 +9,7 @@
 namespace platform::desktop {
 
 // Opens the display. False when none can be opened (no X11 or Wayland display is named, or the
-// one named does not answer); the caller may then carry on headless or say so. argc and argv
+// one named does not answer); the caller then says so. argc and argv
 // must live as long as the desktop does.
 bool StartDesktop(int& argc, char** argv);
 
@@ -17,7 +17,8 @@ bool StartDesktop(int& argc, char** argv);
 const user::Backend& DesktopBackend();
 
 // Closes the windows still open and the display; the clipboard's picture goes to the desktop's
-// clipboard manager, when one runs. Puts the headless backend back if this one was installed.
+// clipboard manager, when one runs. Uninstalls this backend if it was installed: USER then has
+// none until the program installs another.
 void StopDesktop();
 
 } // namespace platform::desktop

@@ -1,26 +1,10 @@
 #include "platform/qt/desktop_state.h"
 
-#include "platform/qt/desktop_window.h"
-#include "platform/qt/dialog_window.h"
-#include "platform/user/platform_access.h"
-
 namespace platform::desktop {
 
 DesktopState& state() {
     static DesktopState s;
     return s;
-}
-
-DesktopWindow* FindDesktopWindow(HWND window) {
-    auto it = state().windows.find(window.value);
-    return it == state().windows.end() ? nullptr : it->second;
-}
-
-QWidget* OwnerWidget(HWND owner) {
-    if (DesktopWindow* window = FindDesktopWindow(owner)) return window;
-    for (DesktopDialog* dialog : state().dialogs)
-        if (dialog->Session().Dialog() == owner) return dialog;
-    return FindDesktopWindow(user::MainWindow());
 }
 
 void QueueInput(const user::InputEvent& event) {

@@ -8,10 +8,7 @@
 #include "platform/user/backend.h"
 
 #include <deque>
-#include <map>
 #include <vector>
-
-class QWidget;
 
 namespace platform::desktop {
 
@@ -19,19 +16,14 @@ class DesktopWindow;
 class DesktopDialog;
 
 struct DesktopState {
-    std::map<std::uint32_t, DesktopWindow*> windows; // by handle value
-    std::vector<DesktopDialog*> dialogs;             // running, innermost last
+    std::vector<DesktopWindow*> windows; // live, oldest first; each is found by its handle
+    std::vector<DesktopDialog*> dialogs; // running, innermost last
     std::deque<user::InputEvent> input;
     user::CursorShape cursor = user::CursorShape::Arrow;
     bool closing = false; // StopDesktop is under way: no input will come
 };
 
 DesktopState& state();
-
-DesktopWindow* FindDesktopWindow(HWND window);
-// What a message box or dialog of this owner is placed over: its window, its running dialog,
-// else the program's main window; null when there is none.
-QWidget* OwnerWidget(HWND owner);
 
 void QueueInput(const user::InputEvent& event);
 void QueueMenuCommand(HWND window, UINT command);

@@ -71,4 +71,9 @@ bool DesktopWindow::eventFilter(QObject* watched, QEvent* event) {
     return QMainWindow::eventFilter(watched, event);
 }
 
+DesktopWindow* FindDesktopWindow(HWND window) {
+    DesktopWindowLink* link = user::FindBackendWindow<DesktopWindowLink>(window);
+    return link ? link->window.data() : nullptr;
+}
+
 } // namespace platform::desktop

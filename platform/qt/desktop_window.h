@@ -7,6 +7,7 @@
 #include "platform/user/backend.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 namespace platform::desktop {
 
@@ -34,5 +35,12 @@ class DesktopWindow : public QMainWindow {
     PixelCanvas* canvas_;
     bool watchingExposure_ = false;
 };
+
+// The Qt window, attached to USER's record of the window. The backend deletes it, not the record:
+// a running dialog's widget may be what asked for the window to go.
+struct DesktopWindowLink : user::BackendWindow {
+    QPointer<DesktopWindow> window;
+};
+DesktopWindow* FindDesktopWindow(HWND window);
 
 } // namespace platform::desktop

@@ -3,6 +3,7 @@
 #include "platform/qt/desktop_state.h"
 #include "platform/qt/dialog_window.h"
 #include "platform/qt/modal_cursor.h"
+#include "platform/qt/owner_widget.h"
 
 #include <algorithm>
 #include <QPointer>

@@ -13,7 +13,7 @@ namespace {
 // The size a window has now is all USER needs: sizes the window passed through on the way are
 // never reported, so a late one cannot undo a maximise that USER already knows of.
 std::optional<user::InputEvent> TakeResize() {
-    for (auto [value, window] : state().windows) {
+    for (DesktopWindow* window : state().windows) {
         user::ClientSize now = window->ClientSize();
         if (!window->isVisible() ||
             (now.width == window->reported.width && now.height == window->reported.height))

@@ -2,7 +2,8 @@
 #include "platform/qt/backend_operations.h"
 #include "platform/qt/desktop_state.h"
 #include "platform/qt/modal_cursor.h"
-#include "platform/user/platform_access.h"
+#include "platform/qt/owner_widget.h"
+#include "platform/user/internals.h"
 
 #include <algorithm>
 #include <QMessageBox>

@@ -1,6 +1,6 @@
 #include "platform/qt/qt_images.h"
 
-#include "platform/user/platform_access.h"
+#include "platform/user/internals.h"
 
 namespace platform::desktop {
 namespace {

@@ -65,7 +65,10 @@ void Maximise(DesktopWindow& window) {
 
 user::ClientSize CreateDesktopWindow(HWND handle, const user::WindowSetup& setup) {
     auto* window = new DesktopWindow(handle, setup);
-    state().windows[handle.value] = window;
+    state().windows.push_back(window);
+    auto link = std::make_unique<DesktopWindowLink>();
+    link->window = window;
+    user::AttachBackendWindow(handle, std::move(link));
     window->reported = window->ClientSize();
     return window->reported;
 }
@@ -73,7 +76,8 @@ user::ClientSize CreateDesktopWindow(HWND handle, const user::WindowSetup& setup
 void DestroyDesktopWindow(HWND handle) {
     DesktopWindow* window = FindDesktopWindow(handle);
     if (!window) return;
-    state().windows.erase(handle.value);
+    std::erase(state().windows, window);
+    user::AttachBackendWindow(handle, nullptr);
     window->hide();
     // Later, as a running dialog's widget may be what asked for this.
     window->deleteLater();

@@ -2,14 +2,17 @@
 //
 // A backend only shows things and delivers what the person does; every rule of USER (messages,
 // painting, dialog behaviour, the clipboard's ownership) stays in USER. Two backends exist: the
-// headless one (platform/headless/), which is used unless another is installed, and the desktop
-// one (platform/qt/). Every operation is called on the program's one thread.
+// headless one (platform/headless/) and the desktop one (platform/qt/); each program installs
+// one at its start (program.h). Every operation is called on the program's one thread, and
+// every one must be filled in.
 #pragma once
 
 #include "platform/gdi/surface.h"
+#include "platform/user/program.h"
 #include "platform/win_types.h"
 
 #include <cstdint>
+#include <memory>
 
 namespace platform::user {
 
@@ -23,7 +26,7 @@ struct ClientSize {
 enum class CursorShape : std::uint8_t { Hidden, Arrow, Wait };
 
 // What a backend is told of a new top-level window. Its menu is read with GetMenuItemCount,
-// GetMenuString, GetMenuItemID and GetSubMenu; its icon with FindIcon (platform_access.h).
+// GetMenuString, GetMenuItemID and GetSubMenu; its icon with FindIcon (internals.h).
 struct WindowSetup {
     const char* title = "";
     DWORD style = 0;
@@ -115,10 +118,26 @@ struct Backend {
     void (*SetClipboardBitmap)(const Surface* pixels);
 };
 
-// The backend in use: the installed one, else the headless one.
+// What a backend keeps of one of its top-level windows travels with USER's record of the window:
+// the backend attaches it in CreateWindow, finds it again through the handle, and the record
+// destroys it when the window goes (after the backend's DestroyWindow). Attaching null drops it.
+struct BackendWindow {
+    virtual ~BackendWindow() = default;
+};
+void AttachBackendWindow(HWND window, std::unique_ptr<BackendWindow> data);
+// The backend's data of the window, when it is of type T; null for a bad handle, a window
+// without data, or data another backend attached.
+BackendWindow* FindBackendWindow(HWND window);
+template <typename T>
+T* FindBackendWindow(HWND window) {
+    return dynamic_cast<T*>(FindBackendWindow(window));
+}
+
+// The backend in use. With none installed this writes why to standard error and aborts: a
+// program that forgot to install one must not carry on as if it had a screen.
 const Backend& CurrentBackend();
-// Installs a backend before the program creates its first window; null returns to the headless
-// one. The table must outlive its use.
-void InstallBackend(const Backend* backend);
+// The installed backend, or null: for code that must not need one (a backend uninstalling
+// itself).
+const Backend* InstalledBackend();
 
 } // namespace platform::user

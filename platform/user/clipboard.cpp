@@ -1,6 +1,6 @@
 // The clipboard: it owns the bitmap it was given until it is emptied or given another.
 #include "platform/gdi/gdi_objects.h"
-#include "platform/user/platform_access.h"
+#include "platform/user/internals.h"
 #include "platform/user/window_table.h"
 
 using namespace platform::user;

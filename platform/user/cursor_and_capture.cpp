@@ -1,5 +1,5 @@
 // The mouse capture and the cursor. Both are the backend's to show; USER keeps who has them.
-#include "platform/user/platform_access.h"
+#include "platform/user/internals.h"
 #include "platform/user/window_table.h"
 
 using namespace platform::user;

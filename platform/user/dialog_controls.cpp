@@ -126,10 +126,3 @@ HWND CreateControl(HWND dialog, const DialogControlTemplate& control) {
 LONG GetDialogBaseUnits() {
     return LONG(MAKELONG(BaseUnitWidth, BaseUnitHeight));
 }
-
-BOOL MapDialogRect(HWND dialog, RECT* rect) {
-    Window* window = FindWindowRecord(dialog);
-    if (!window || !window->dialog || !rect) return FALSE;
-    *rect = DialogUnitsToPixels(*rect);
-    return TRUE;
-}

@@ -1,5 +1,5 @@
 #include "platform/gdi/gdi_objects.h"
-#include "platform/user/platform_access.h"
+#include "platform/user/program.h"
 
 #include <cstdio>
 #include <unistd.h>

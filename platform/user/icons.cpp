@@ -1,5 +1,5 @@
 // Icons: loaded from the resources by name, one handle per resource.
-#include "platform/user/platform_access.h"
+#include "platform/user/internals.h"
 
 #include <string>
 #include <vector>

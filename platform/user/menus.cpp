@@ -1,5 +1,5 @@
 // Menus, built from the menu resources; each pop-up is a menu of its own.
-#include "platform/user/handle_table.h"
+#include "platform/kernel/handle_table.h"
 #include "platform/user/resources.h"
 #include "platform/user/text_copy.h"
 #include "platform/user/window_table.h"
@@ -16,25 +16,22 @@ struct MenuEntry {
     HMENU popup;
 };
 
-struct Menu {
+struct Menu : platform::HandleObject {
     std::vector<MenuEntry> entries;
 };
 
-HandleTable<HMENU, Menu>& menus() {
-    static HandleTable<HMENU, Menu> table;
-    return table;
-}
+using MenuHandles = platform::HandlesOfKind<HMENU, Menu, platform::HandleKind::Menu>;
 
 HMENU Build(const std::vector<MenuItemTemplate>& items) {
     auto menu = std::make_unique<Menu>();
     for (const MenuItemTemplate& item : items)
         menu->entries.push_back(
             {item.text, item.popup ? 0 : item.id, item.popup ? Build(item.items) : HMENU()});
-    return menus().Add(std::move(menu));
+    return MenuHandles::Add(std::move(menu));
 }
 
 const MenuEntry* EntryAt(HMENU handle, int position) {
-    Menu* menu = menus().Find(handle);
+    Menu* menu = MenuHandles::Find(handle);
     if (!menu || position < 0 || position >= int(menu->entries.size())) return nullptr;
     return &menu->entries[std::size_t(position)];
 }
@@ -44,8 +41,8 @@ const MenuEntry* EntryAt(HMENU handle, int position) {
 namespace platform::user {
 
 void ResetMenus() {
-    for (HMENU menu : menus().Handles())
-        menus().Remove(menu);
+    for (HMENU menu : MenuHandles::All())
+        MenuHandles::Remove(menu);
 }
 
 } // namespace platform::user
@@ -56,11 +53,11 @@ HMENU LoadMenu(HINSTANCE, const char* name) {
 }
 
 BOOL DestroyMenu(HMENU handle) {
-    Menu* menu = menus().Find(handle);
+    Menu* menu = MenuHandles::Find(handle);
     if (!menu) return FALSE;
     for (const MenuEntry& entry : menu->entries)
         if (entry.popup) DestroyMenu(entry.popup);
-    menus().Remove(handle);
+    MenuHandles::Remove(handle);
     return TRUE;
 }
 
@@ -75,7 +72,7 @@ HMENU GetSubMenu(HMENU menu, int position) {
 }
 
 int GetMenuItemCount(HMENU handle) {
-    Menu* menu = menus().Find(handle);
+    Menu* menu = MenuHandles::Find(handle);
     return menu ? int(menu->entries.size()) : -1;
 }
 

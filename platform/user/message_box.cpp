@@ -1,5 +1,5 @@
 // Message boxes and beeps.
-#include "platform/user/platform_access.h"
+#include "platform/user/internals.h"
 
 #include <vector>
 

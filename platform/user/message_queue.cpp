@@ -1,5 +1,5 @@
 // The message queue: posted messages, the quit request, WM_PAINT, and the backend's input.
-#include "platform/user/platform_access.h"
+#include "platform/user/internals.h"
 #include "platform/user/window_table.h"
 
 #include <deque>

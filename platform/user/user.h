@@ -1,8 +1,8 @@
 // USER: windows, the message queue, painting, menus, dialogs, message boxes, cursors, capture,
 // clipboard, and the end of the process.
 //
-// Everything a person sees or does goes through the backend in use (platform/user/backend.h):
-// the headless one unless another was installed.
+// Everything a person sees or does goes through the backend the program installed at its start
+// (platform/user/program.h, backend.h).
 #pragma once
 
 #include "platform/gdi/gdi.h"
@@ -132,7 +132,6 @@ constexpr int SW_RESTORE = 9;
 
 // Class names ignore case. Registering a name that is already registered fails.
 BOOL RegisterClass(const WNDCLASS* windowClass);
-BOOL UnregisterClass(const char* className, HINSTANCE instance);
 BOOL GetClassInfo(HINSTANCE instance, const char* className, WNDCLASS* windowClass);
 // Sends WM_CREATE (a CREATESTRUCT in lParam); a window procedure that answers -1 makes the call
 // fail with 0. Without a menu handle the class's menu resource is loaded. A top-level window's
@@ -281,8 +280,7 @@ int GetDlgItemText(HWND dialog, int id, char* text, int size);
 LRESULT SendDlgItemMessage(HWND dialog, int id, UINT message, WPARAM wParam, LPARAM lParam);
 int GetDlgCtrlID(HWND control);
 // The dialog unit: a quarter of the base width and an eighth of the base height, in pixels.
-LONG GetDialogBaseUnits();                   // MAKELONG(base width, base height)
-BOOL MapDialogRect(HWND dialog, RECT* rect); // dialog units to pixels
+LONG GetDialogBaseUnits(); // MAKELONG(base width, base height)
 
 // Control messages and notifications. An edit control's limit (EM_LIMITTEXT; 0 restores the
 // default) cuts what is typed, not what SetWindowText puts there. A list box with LBS_SORT keeps

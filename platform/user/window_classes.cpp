@@ -1,7 +1,6 @@
 #include "platform/user/window_classes.h"
 
 #include "platform/user/resources.h"
-#include "platform/user/window_table.h"
 
 #include <cctype>
 #include <map>
@@ -45,15 +44,6 @@ BOOL RegisterClass(const WNDCLASS* windowClass) {
     record->record.lpszClassName = record->name.c_str();
     record->record.lpszMenuName = record->menuName.empty() ? nullptr : record->menuName.c_str();
     classes()[ClassKey(windowClass->lpszClassName)] = std::move(record);
-    return TRUE;
-}
-
-BOOL UnregisterClass(const char* className, HINSTANCE) {
-    const WindowClass* found = FindWindowClass(className);
-    if (!found) return FALSE;
-    for (HWND handle : WindowsInCreationOrder())
-        if (FindWindowRecord(handle)->className == found->name) return FALSE; // still in use
-    classes().erase(ClassKey(className));
     return TRUE;
 }
 

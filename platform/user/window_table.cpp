@@ -1,22 +1,20 @@
 #include "platform/user/window_table.h"
 
 #include "platform/gdi/gdi_objects.h"
-#include "platform/user/handle_table.h"
-#include "platform/user/platform_access.h"
+#include "platform/kernel/handle_table.h"
+#include "platform/user/internals.h"
 
 #include <algorithm>
 
 namespace platform::user {
 namespace {
 
-struct Windows {
-    HandleTable<HWND, Window> table;
-    std::uint64_t nextSerial = 1;
-};
+using WindowHandles = HandlesOfKind<HWND, Window, HandleKind::Window>;
 
-Windows& windows() {
-    static Windows w;
-    return w;
+// The live windows, oldest first.
+std::vector<HWND>& liveWindows() {
+    static std::vector<HWND>* live = new std::vector<HWND>; // outlives the windows freed at exit
+    return *live;
 }
 
 void PixelsChanged(void* context) {
@@ -27,13 +25,13 @@ void PixelsChanged(void* context) {
 } // namespace
 
 Window* FindWindowRecord(HWND window) {
-    return windows().table.Find(window);
+    return WindowHandles::Find(window);
 }
 
 HWND AddWindowRecord(std::unique_ptr<Window> window) {
-    window->serial = windows().nextSerial++;
     Window* record = window.get();
-    record->handle = windows().table.Add(std::move(window));
+    record->handle = WindowHandles::Add(std::move(window));
+    if (record->handle) liveWindows().push_back(record->handle);
     return record->handle;
 }
 
@@ -42,15 +40,12 @@ void RemoveWindowRecord(HWND handle) {
     if (!window) return;
     for (HDC dc : window->dcs)
         gdi::FreeDC(dc);
-    windows().table.Remove(handle);
+    std::erase(liveWindows(), handle);
+    WindowHandles::Remove(handle);
 }
 
 std::vector<HWND> WindowsInCreationOrder() {
-    std::vector<HWND> handles = windows().table.Handles();
-    std::sort(handles.begin(), handles.end(), [](HWND a, HWND b) {
-        return FindWindowRecord(a)->serial < FindWindowRecord(b)->serial;
-    });
-    return handles;
+    return liveWindows();
 }
 
 std::vector<HWND> ChildrenOf(HWND parent) {
@@ -75,6 +70,15 @@ void ResetWindows() {
         if (window->menu) DestroyMenu(window->menu);
         RemoveWindowRecord(handle);
     }
+}
+
+void AttachBackendWindow(HWND handle, std::unique_ptr<BackendWindow> data) {
+    if (Window* window = FindWindowRecord(handle)) window->backend = std::move(data);
+}
+
+BackendWindow* FindBackendWindow(HWND handle) {
+    Window* window = FindWindowRecord(handle);
+    return window ? window->backend.get() : nullptr;
 }
 
 const Surface* WindowPixels(HWND handle) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/gdi/surface.h"
+#include "platform/kernel/handle_table.h"
 #include "platform/user/backend.h"
 #include "platform/user/resources.h"
 #include "platform/user/user.h"
@@ -28,9 +29,8 @@ struct DialogState {
     bool running = false;             // the backend has it (RunDialog)
 };
 
-struct Window {
+struct Window : HandleObject {
     HWND handle;
-    std::uint64_t serial = 0; // creation order
     std::string className;
     UINT classStyle = 0;
     HBRUSH background;
@@ -59,6 +59,7 @@ struct Window {
 
     std::unique_ptr<ControlState> control;
     std::unique_ptr<DialogState> dialog;
+    std::unique_ptr<BackendWindow> backend; // what the backend keeps of a top-level window
 
     bool IsTopLevel() const { return !(style & WS_CHILD) && !dialog; }
 };

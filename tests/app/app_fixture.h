@@ -8,7 +8,7 @@
 #include "platform/classlib/file_dialog.h"
 #include "platform/gdi/gdi_objects.h"
 #include "platform/headless/headless.h"
-#include "platform/user/platform_access.h"
+#include "platform/user/internals.h"
 #include "render/stroke_font.h"
 #include "tests/support/run_harness.h"
 #include "tests/support/scratch_folder.h"
@@ -37,6 +37,7 @@ constexpr Pixel White = 0xFFFFFF;
 class AppTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        platform::headless::Install();
         platform::headless::Reset();
         platform::headless::SetMaximisedClientSize(MaximisedWidth, MaximisedHeight);
         SetFontFallbackDirectories({});

@@ -6,7 +6,7 @@
 #include "app/viewer_app.h"
 #include "platform/classlib/file_dialog.h"
 #include "platform/qt/desktop_backend.h"
-#include "platform/user/platform_access.h"
+#include "platform/user/internals.h"
 #include "render/stroke_font.h"
 #include "tests/platform/qt/desktop_fixture.h"
 #include "tests/support/scratch_folder.h"

@@ -31,6 +31,7 @@ inline std::filesystem::path& ScratchFolder() {
 
 inline TFuzzWindow& Window() {
     static TFuzzWindow* window = [] {
+        platform::headless::Install();
         platform::headless::Reset();
         platform::headless::SetMaximisedClientSize(ClientWidth, ClientHeight);
         SetFontFallbackDirectories({});

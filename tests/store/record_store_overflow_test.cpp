@@ -16,7 +16,10 @@ constexpr const char* Overflow = "^Memory Overflow\n$";
 
 class RecordStoreOverflowDeathTest : public ::testing::Test {
   protected:
-    void SetUp() override { platform::headless::SetMessageBoxEcho(true); }
+    void SetUp() override {
+        platform::headless::Install();
+        platform::headless::SetMessageBoxEcho(true);
+    }
     void TearDown() override { platform::headless::Reset(); }
 };
 

@@ -21,10 +21,10 @@ class TRunEvents {
   public:
     TRunEvents() {
         Current() = this;
-        platform::user::InstallBackend(&Table());
+        replaced_ = platform::user::InstallBackend(&Table());
     }
     ~TRunEvents() {
-        platform::user::InstallBackend(nullptr);
+        platform::user::InstallBackend(replaced_);
         Current() = nullptr;
     }
     TRunEvents(const TRunEvents&) = delete;
@@ -86,6 +86,7 @@ class TRunEvents {
     }
 
     std::vector<std::string> lines_;
+    const Backend* replaced_ = nullptr;
 };
 
 } // namespace run_test

@@ -3,7 +3,7 @@
 #include "dxf/draw_session.h"
 #include "platform/gdi/gdi_objects.h"
 #include "platform/gdi/metafile_dump.h"
-#include "platform/user/platform_access.h"
+#include "platform/user/internals.h"
 #include "platform/win16.h"
 #include "render/stroke_font.h"
 
@@ -39,6 +39,7 @@ std::string FontFile(const std::vector<std::pair<std::uint8_t, TGlyph>>& glyphs)
 
 TRunHarness::TRunHarness(int clientWidth, int clientHeight)
     : width_(clientWidth), height_(clientHeight) {
+    platform::headless::Install();
     platform::headless::Reset();
     platform::headless::SetMaximisedClientSize(clientWidth, clientHeight);
     SetFontFallbackDirectories({});

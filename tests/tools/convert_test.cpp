@@ -4,7 +4,7 @@
 #include "app/viewer_app.h"
 #include "platform/classlib/file_dialog.h"
 #include "platform/headless/headless.h"
-#include "platform/user/platform_access.h"
+#include "platform/user/internals.h"
 #include "render/stroke_font.h"
 #include "tests/support/dxf_builder.h"
 #include "tests/support/run_harness.h"
@@ -116,6 +116,7 @@ class ConvertTest : public ::testing::Test {
     // The window's pixels after the same command in this process, the dialog answered with
     // path.
     static Surface InProgram(UINT command, const std::string& path) {
+        platform::headless::Install();
         platform::headless::Reset();
         platform::headless::SetMaximisedClientSize(Width, Height);
         SetFontFallbackDirectories({});

@@ -4,7 +4,7 @@
 #include "app/viewer_app.h"
 #include "platform/classlib/file_dialog.h"
 #include "platform/headless/headless.h"
-#include "platform/user/platform_access.h"
+#include "platform/user/program.h"
 #include "tools/lumivex-convert/png_file.h"
 #include "tools/lumivex-convert/progress_backend.h"
 #include "tools/lumivex-convert/progress_bar.h"

@@ -1,4 +1,5 @@
 // lumivex-convert: runs one menu command of Lumivex on a file without a display.
+#include "platform/headless/headless.h"
 #include "tools/lumivex-convert/conversion.h"
 
 #include <cstdio>
@@ -67,5 +68,6 @@ int main(int argc, char** argv) {
         std::printf("lumivex-convert %s\n", LUMIVEX_VERSION);
         return ConvertOk;
     }
+    platform::headless::Install(); // the program's own code, on a screen without a display
     return RunConversion(options);
 }

@@ -6,6 +6,7 @@
 namespace {
 
 TProgressBar* shownBar = nullptr;
+const platform::user::Backend* replaced = nullptr;
 
 const platform::user::Backend& Headless() {
     return platform::headless::HeadlessBackend();
@@ -30,10 +31,10 @@ const platform::user::Backend& Table() {
 
 TProgressBackend::TProgressBackend(TProgressBar& bar) {
     shownBar = &bar;
-    platform::user::InstallBackend(&Table());
+    replaced = platform::user::InstallBackend(&Table());
 }
 
 TProgressBackend::~TProgressBackend() {
-    platform::user::InstallBackend(nullptr);
+    platform::user::InstallBackend(replaced);
     shownBar = nullptr;
 }

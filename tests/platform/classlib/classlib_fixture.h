@@ -3,7 +3,7 @@
 
 #include "platform/classlib/window.h"
 #include "platform/headless/headless.h"
-#include "platform/user/platform_access.h"
+#include "platform/user/internals.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,10 @@ namespace classlib_test {
 
 class ClasslibTest : public ::testing::Test {
   protected:
-    void SetUp() override { platform::headless::Reset(); }
+    void SetUp() override {
+        platform::headless::Install();
+        platform::headless::Reset();
+    }
     void TearDown() override { platform::headless::Reset(); }
 
     // Dispatches what is waiting, input included, until nothing is.

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/qt/desktop_backend.h"
-#include "platform/user/platform_access.h"
+#include "platform/user/internals.h"
 #include "platform/user/resources.h"
 #include "platform/user/user.h"
 #include "tests/support/recording_proc.h"

@@ -135,7 +135,7 @@ class DesktopDialogs : public DesktopTest {
 
     // The same dialog as the headless backend runs it with a script.
     Outcome RunHeadless(platform::headless::DialogScript script) {
-        platform::user::InstallBackend(nullptr);
+        platform::headless::Install();
         platform::headless::QueueDialogScript(std::move(script));
         Outcome outcome = Run();
         platform::user::InstallBackend(&platform::desktop::DesktopBackend());

@@ -1,4 +1,5 @@
 // Opening the display: a program without one must hear so, not be ended by Qt.
+#include "platform/headless/headless.h"
 #include "platform/qt/desktop_backend.h"
 #include "platform/user/user.h"
 
@@ -41,7 +42,7 @@ TEST(DesktopStart, SaysWhetherADisplayCouldBeOpened) {
     }
 }
 
-// Exits 0 when the windows went with the display and USER is back on the headless backend.
+// Exits 0 when the windows went with the display and USER is left without a backend.
 void OpenAndStop() {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     int argc = 1;
@@ -57,13 +58,14 @@ void OpenAndStop() {
                                nullptr, nullptr, nullptr, nullptr);
     ShowWindow(window, SW_SHOW);
     platform::desktop::StopDesktop();
-    bool headless = std::strcmp(platform::user::CurrentBackend().name, "headless") == 0;
+    bool uninstalled = !platform::user::InstalledBackend();
     bool closed = !QCoreApplication::instance();
+    platform::headless::Install();
     DestroyWindow(window); // USER's window outlived the display harmlessly
-    _exit(headless && closed ? 0 : 1);
+    _exit(uninstalled && closed ? 0 : 1);
 }
 
-TEST(DesktopStart, StoppingClosesTheDisplayAndGivesUserBackTheHeadlessBackend) {
+TEST(DesktopStart, StoppingClosesTheDisplayAndUninstallsTheDesktopBackend) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(OpenAndStop(), testing::ExitedWithCode(0), "");
 }

@@ -1,5 +1,6 @@
 #include "platform/gdi/gdi_objects.h"
-#include "platform/user/platform_access.h"
+#include "platform/user/program.h"
+#include "platform/user/user.h"
 
 #include <cstdio>
 #include <filesystem>

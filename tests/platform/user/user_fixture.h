@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/headless/headless.h"
-#include "platform/user/platform_access.h"
+#include "platform/user/internals.h"
 #include "platform/user/resources.h"
 #include "platform/user/user.h"
 #include "tests/support/recording_proc.h"
@@ -52,6 +52,7 @@ inline void RegisterTestClasses() {
 class UserTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        platform::headless::Install();
         platform::headless::Reset();
         received().clear();
         handler() = nullptr;

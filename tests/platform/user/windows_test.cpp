@@ -139,10 +139,10 @@ TEST_F(Windows, BeginPaintErasesThePartThatNeedsPaintingWithTheClassBrush) {
     handler() = [](HWND painted, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
         if (message == WM_ERASEBKGND) return 0;
         if (message != WM_PAINT) return std::nullopt;
-        PAINTSTRUCT ps;
-        BeginPaint(painted, &ps);
-        EXPECT_TRUE(ps.fErase);
-        EndPaint(painted, &ps);
+        PAINTSTRUCT painting;
+        BeginPaint(painted, &painting);
+        EXPECT_TRUE(painting.fErase);
+        EndPaint(painted, &painting);
         return 0;
     };
     InvalidateRect(window, nullptr, TRUE);

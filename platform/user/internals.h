@@ -1,4 +1,5 @@
-// What backends and tests may read of USER's state, beyond the Windows calls.
+// What backends and tests may read of USER's state, beyond the Windows calls. The application
+// never includes this: what a program sets up is in program.h.
 #pragma once
 
 #include "platform/gdi/surface.h"
@@ -29,12 +30,6 @@ int DefaultMessageBoxButton(UINT type);
 
 // The bitmap the clipboard owns now; 0 when it is empty.
 HBITMAP ClipboardBitmap();
-
-// ExitProcess calls the filter, when one is set, after abandoning open recordings and before the
-// process ends, and ends with the code it returns. The batch converter turns the program's own
-// ends into its exit statuses this way. Null removes it.
-using ExitFilter = UINT (*)(UINT exitCode);
-void SetExitFilter(ExitFilter filter);
 
 // A fresh start, for the next test: every window goes (no messages are sent), with its DCs and
 // menu; the message queue, the quit request and the clipboard are emptied (its bitmap freed);
