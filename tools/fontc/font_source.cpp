@@ -230,12 +230,12 @@ class FontCompiler {
   public:
     void CompileLine(std::string_view text, int line) {
         text = Trim(text);
-        if (auto rest = AfterKeyword(text, CharKeyword)) {
-            OpenGlyph(*rest, line);
-        } else if (auto rest = AfterKeyword(text, ShapeKeyword)) {
-            OpenShape(*rest, line);
-        } else if (auto rest = AfterKeyword(text, UseKeyword)) {
-            UseBlock(*rest);
+        if (auto glyph = AfterKeyword(text, CharKeyword)) {
+            OpenGlyph(*glyph, line);
+        } else if (auto shape = AfterKeyword(text, ShapeKeyword)) {
+            OpenShape(*shape, line);
+        } else if (auto block = AfterKeyword(text, UseKeyword)) {
+            UseBlock(*block);
         } else {
             text = Trim(text.substr(0, text.find(CommentMark)));
             if (!text.empty()) Append(ParseChain(text));
