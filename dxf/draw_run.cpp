@@ -39,14 +39,19 @@ bool PrepareMetafile(TDrawingWindow& w) {
     bool fits = MetafileName(w.FileName, name);
     if (fits && CanOpenForReading(name) &&
         MessageBox(hwnd, "OverWrite ?", "File already exists.", MB_YESNO | MB_ICONQUESTION) !=
-            IDYES)
+            IDYES) {
+        ReportOutcome(w.Outcome, TCommandOutcome::NotOverwritten);
         return false;
+    }
     char buffer[FileNameSize] = {};
     if (fits && !IsDirectory(name)) {
         std::memcpy(buffer, name.data(), name.size());
         w.MetafileDC = CreateMetaFile(buffer);
     }
-    if (!w.MetafileDC) MessageBox(hwnd, "Cannot create metafile", "ERROR", MB_ICONHAND);
+    if (!w.MetafileDC) {
+        MessageBox(hwnd, "Cannot create metafile", "ERROR", MB_ICONHAND);
+        ReportOutcome(w.Outcome, TCommandOutcome::CannotCreateMetafile);
+    }
     return true;
 }
 
@@ -58,8 +63,10 @@ void FinishMetafile(TDrawingWindow& w, TRunEnd end) {
     w.MetafileHandle = CloseMetaFile(w.MetafileDC);
     if (w.MetafileHandle)
         DeleteMetaFile(w.MetafileHandle);
-    else // a full disk, say: the drawing is on the window, but no metafile came of it
+    else { // a full disk, say: the drawing is on the window, but no metafile came of it
         MessageBox(w.WindowHandle(), "Cannot write metafile", "ERROR", MB_ICONHAND);
+        ReportOutcome(w.Outcome, TCommandOutcome::CannotWriteMetafile);
+    }
 }
 
 } // namespace
@@ -91,9 +98,10 @@ void DrawDxfFile(TDrawingWindow& w, bool toMetafile) {
         TRunEnd end = InterpretDxf(w, recording);
         if (recording) FinishMetafile(w, end);
         SetCursor(previous);
-        if (end == TRunEnd::CannotOpen)
+        if (end == TRunEnd::CannotOpen) {
             MessageBox(hwnd, "Cannot open file", "ERROR", MB_ICONHAND);
-        else
+            ReportOutcome(w.Outcome, TCommandOutcome::CannotOpen);
+        } else
             MessageBeep(EndBeep);
     }
     ReleaseCapture();
@@ -112,6 +120,7 @@ TRunEnd InterpretDxf(TDrawingWindow& window, bool toMetafile) {
         s.PairInHand = false;
         if (s.GroupCode == -1) {
             MessageBox(window.WindowHandle(), "Invalid File Structure", "ERROR", MB_ICONHAND);
+            ReportOutcome(window.Outcome, TCommandOutcome::InvalidStructure);
             s.State = StateStopped;
             s.EndOfInput = true;
         }

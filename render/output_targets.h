@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/win16.h"
+#include "store/command_outcome.h"
 
 #include <cstdint>
 
@@ -30,6 +31,7 @@ class TDrawingWindow {
     HDC WindowDC;
     HPEN Pens[PenCount];
     char FileName[FileNameSize] = {};
+    TCommandOutcome Outcome = TCommandOutcome::Done; // of the command; the run reports into it
 };
 
 // The pen slot of a colour number: rounded (halves away from zero), then AND 15 on the two's
