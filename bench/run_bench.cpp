@@ -45,7 +45,7 @@ class BenchWindow : public TDrawingWindow {
 
 HWND MaximisedWindow() {
     platform::headless::SetMaximisedClientSize(ClientWidth, ClientHeight);
-    WNDCLASS c;
+    WNDCLASS c{};
     c.lpfnWndProc = DefWindowProc;
     c.hbrBackground = HBRUSH(GetStockObject(BLACK_BRUSH));
     c.lpszClassName = WindowClass;

@@ -25,6 +25,21 @@ struct SourceFault {
     std::string What;
 };
 
+struct GridPoint {
+    int Column;
+    int Row;
+};
+
+bool IsOnGrid(GridPoint p) {
+    if (p.Column < 1 || p.Column > GridColumns || p.Row < 1 || p.Row > GridRows) return false;
+    return p.Row < GridRows || p.Column <= LastRowColumns;
+}
+
+// The byte that names a grid point in the file: 10 x (row - 1) + column, 1 ... 255.
+std::uint8_t PointCode(GridPoint p) {
+    return static_cast<std::uint8_t>(GridColumns * (p.Row - 1) + p.Column);
+}
+
 struct Stroke {
     GridPoint From;
     GridPoint To;
@@ -327,15 +342,6 @@ class FontCompiler {
 };
 
 } // namespace
-
-bool IsOnGrid(GridPoint p) {
-    if (p.Column < 1 || p.Column > GridColumns || p.Row < 1 || p.Row > GridRows) return false;
-    return p.Row < GridRows || p.Column <= LastRowColumns;
-}
-
-std::uint8_t PointCode(GridPoint p) {
-    return static_cast<std::uint8_t>(GridColumns * (p.Row - 1) + p.Column);
-}
 
 FontCompileResult CompileFontSource(std::string_view source, std::string_view fileName) {
     FontCompiler compiler;
