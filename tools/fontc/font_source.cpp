@@ -259,9 +259,9 @@ class FontCompiler {
 
     std::vector<std::uint8_t> Image() const {
         std::vector<std::uint8_t> image(FontFileSize, 0);
-        for (int code = 0; code < GlyphCount; ++code) {
+        for (std::size_t code = 0; code < glyphs_.size(); ++code) {
             if (!glyphs_[code]) continue;
-            auto out = image.begin() + code * GlyphRecordSize;
+            auto out = image.begin() + std::ptrdiff_t(code * GlyphRecordSize);
             for (const Stroke& stroke : glyphs_[code]->Strokes) {
                 *out++ = PointCode(stroke.From);
                 *out++ = PointCode(stroke.To);
@@ -275,11 +275,12 @@ class FontCompiler {
         LineReader reader(rest);
         int code = ReadCharacter(reader);
         reader.ExpectEnd();
-        if (glyphs_[code])
+        std::optional<Block>& glyph = Glyph(code);
+        if (glyph)
             throw SourceFault{CharacterLabel(code) + " is already defined on line " +
-                              std::to_string(glyphs_[code]->Line)};
-        glyphs_[code] = Block{line, CharacterLabel(code), {}};
-        current_ = &*glyphs_[code];
+                              std::to_string(glyph->Line)};
+        glyph = Block{line, CharacterLabel(code), {}};
+        current_ = &*glyph;
     }
 
     void OpenShape(std::string_view rest, int line) {
@@ -311,8 +312,9 @@ class FontCompiler {
 
     const Block& UsedGlyph(LineReader& reader) {
         int code = ReadCharacter(reader);
-        if (!glyphs_[code]) throw SourceFault{CharacterLabel(code) + " is not defined yet"};
-        return *glyphs_[code];
+        const std::optional<Block>& glyph = Glyph(code);
+        if (!glyph) throw SourceFault{CharacterLabel(code) + " is not defined yet"};
+        return *glyph;
     }
 
     const Block& UsedShape(LineReader& reader) {
@@ -335,6 +337,9 @@ class FontCompiler {
                               " strokes"};
         current_->Strokes.insert(current_->Strokes.end(), strokes.begin(), strokes.end());
     }
+
+    // code: 0 ... 255, as ReadCharacter gives it.
+    std::optional<Block>& Glyph(int code) { return glyphs_[std::size_t(code)]; }
 
     std::array<std::optional<Block>, GlyphCount> glyphs_;
     std::map<std::string, Block> shapes_;
