@@ -20,9 +20,12 @@ const char* MaskOf(TFileKind kind) {
 } // namespace
 
 bool TViewerWindow::ChooseFile(TFileKind kind) {
+    Outcome = TCommandOutcome::Done;
     std::memset(FileName, 0, sizeof FileName);
     std::strcpy(FileName, MaskOf(kind));
-    return TFileDialog(this, FileName).Execute() == IDOK;
+    bool chosen = TFileDialog(this, FileName).Execute() == IDOK;
+    if (!chosen) ReportOutcome(Outcome, TCommandOutcome::NoFileChosen);
+    return chosen;
 }
 
 void TViewerWindow::DoDrawDxf() {

@@ -14,6 +14,8 @@ void TViewerWindow::PlayMetafile() {
         // No mapping is set: the records land at the pixels they were recorded at.
         PlayMetaFile(MetafileDC, MetafileHandle);
         DeleteMetaFile(MetafileHandle);
+    } else {
+        ReportOutcome(Outcome, TCommandOutcome::UnreadableMetafile);
     }
     SetCursor(previous);
     MessageBeep(EndBeep);

@@ -20,7 +20,8 @@ class TViewerWindow : public TWindow, public TDrawingWindow {
     // A copy of the client area, made at the first capture and kept at that size.
     HBITMAP BackingBitmap;
 
-    // Writes the kind's mask into FileName and runs the file-open dialog on it; true for OK.
+    // Starts the command's Outcome, writes the kind's mask into FileName and runs the file-open
+    // dialog on it; true for OK.
     bool ChooseFile(TFileKind kind);
 
     // The menu commands.

@@ -42,7 +42,7 @@ class Random {
 // reals with six decimals.
 class GroupWriter {
   public:
-    GroupWriter(std::FILE* out, bool crLf) : out(out), lineEnd(crLf ? "\r\n" : "\n") {
+    GroupWriter(std::FILE* file, bool crLf) : out(file), lineEnd(crLf ? "\r\n" : "\n") {
         buffer.reserve(OutputChunk + 1024);
     }
 

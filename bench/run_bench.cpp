@@ -46,7 +46,7 @@ class BenchWindow : public TDrawingWindow {
 HWND MaximisedWindow() {
     platform::headless::Install();
     platform::headless::SetMaximisedClientSize(ClientWidth, ClientHeight);
-    WNDCLASS c;
+    WNDCLASS c{};
     c.lpfnWndProc = DefWindowProc;
     c.hbrBackground = HBRUSH(GetStockObject(BLACK_BRUSH));
     c.lpszClassName = WindowClass;

@@ -39,14 +39,19 @@ bool PrepareMetafile(TDrawingWindow& w) {
     bool fits = MetafileName(w.FileName, name);
     if (fits && CanOpenForReading(name) &&
         MessageBox(hwnd, "OverWrite ?", "File already exists.", MB_YESNO | MB_ICONQUESTION) !=
-            IDYES)
+            IDYES) {
+        ReportOutcome(w.Outcome, TCommandOutcome::NotOverwritten);
         return false;
+    }
     char buffer[FileNameSize] = {};
     if (fits && !IsDirectory(name)) {
         std::memcpy(buffer, name.data(), name.size());
         w.MetafileDC = CreateMetaFile(buffer);
     }
-    if (!w.MetafileDC) MessageBox(hwnd, "Cannot create metafile", "ERROR", MB_ICONHAND);
+    if (!w.MetafileDC) {
+        MessageBox(hwnd, "Cannot create metafile", "ERROR", MB_ICONHAND);
+        ReportOutcome(w.Outcome, TCommandOutcome::CannotCreateMetafile);
+    }
     return true;
 }
 
@@ -58,8 +63,10 @@ void FinishMetafile(TDrawingWindow& w, TRunEnd end) {
     w.MetafileHandle = CloseMetaFile(w.MetafileDC);
     if (w.MetafileHandle)
         DeleteMetaFile(w.MetafileHandle);
-    else // a full disk, say: the drawing is on the window, but no metafile came of it
+    else { // a full disk, say: the drawing is on the window, but no metafile came of it
         MessageBox(w.WindowHandle(), "Cannot write metafile", "ERROR", MB_ICONHAND);
+        ReportOutcome(w.Outcome, TCommandOutcome::CannotWriteMetafile);
+    }
 }
 
 } // namespace
@@ -91,12 +98,15 @@ void DrawDxfFile(TDrawingWindow& w, bool toMetafile) {
         TRunEnd end = InterpretDxf(w, recording);
         if (recording) FinishMetafile(w, end);
         SetCursor(previous);
-        if (end == TRunEnd::CannotOpen)
+        if (end == TRunEnd::CannotOpen) {
             MessageBox(hwnd, "Cannot open file", "ERROR", MB_ICONHAND);
-        else if (end == TRunEnd::Changed)
+            ReportOutcome(w.Outcome, TCommandOutcome::CannotOpen);
+        } else if (end == TRunEnd::Changed) {
             MessageBox(hwnd, "File changed while it was read", "ERROR", MB_ICONHAND);
-        else
+            ReportOutcome(w.Outcome, TCommandOutcome::FileChanged);
+        } else {
             MessageBeep(EndBeep);
+        }
     }
     ReleaseCapture();
     ReleaseDC(hwnd, w.WindowDC);
@@ -125,12 +135,15 @@ namespace {
 constexpr double UnsetExtent = 1e19; // and beyond: what writers put where they know no extents
 
 // Reads a pair, unless one is in hand, and dispatches it; an invalid group code stops the run and
-// is reported to owner when report is set.
-void NextPair(TDrawSession& s, HWND owner, bool report) {
+// is reported to the window, when there is one to tell.
+void NextPair(TDrawSession& s, TDrawingWindow* reportTo) {
     if (!s.Run.PairInHand) s.Reader.ReadPair(s.Run.State);
     s.Run.PairInHand = false;
     if (s.Reader.GroupCode == group::NotANumber) {
-        if (report) MessageBox(owner, "Invalid File Structure", "ERROR", MB_ICONHAND);
+        if (reportTo) {
+            MessageBox(reportTo->WindowHandle(), "Invalid File Structure", "ERROR", MB_ICONHAND);
+            ReportOutcome(reportTo->Outcome, TCommandOutcome::InvalidStructure);
+        }
         s.Run.State = StateStopped;
         s.Reader.EndOfInput = true;
     }
@@ -143,9 +156,9 @@ bool MorePairs(const TDrawSession& s) {
     return !s.Reader.EndOfInput || s.Run.PairInHand;
 }
 
-void ReadPairs(TDrawSession& s, HWND owner, bool report) {
+void ReadPairs(TDrawSession& s, TDrawingWindow* reportTo) {
     do
-        NextPair(s, owner, report);
+        NextPair(s, reportTo);
     while (MorePairs(s));
 }
 
@@ -153,7 +166,7 @@ void ReadPairs(TDrawSession& s, HWND owner, bool report) {
 // what the header says of the extents is known then.
 void ReadHeader(TDrawSession& s) {
     do
-        NextPair(s, nullptr, false);
+        NextPair(s, nullptr);
     while (MorePairs(s) && !s.Run.HeaderRead && s.Run.Storing);
 }
 
@@ -179,7 +192,7 @@ bool PlanView(const TDrawingWindow& window, TFitPlan& plan) {
     plan.Stamp = p.Reader.Stamp();
     ReadHeader(p);
     plan.Fit = window.FitToDrawing || ExtentsUnusable(p.Run, p.View);
-    if (plan.Fit && MorePairs(p)) ReadPairs(p, nullptr, false);
+    if (plan.Fit && MorePairs(p)) ReadPairs(p, nullptr);
     plan.Box = p.Measured.Box;
     EndRun(p);
     return true;
@@ -217,7 +230,7 @@ TRunEnd InterpretDxf(TDrawingWindow& window, bool toMetafile) {
     if (plan.Fit && !(s.Reader.Stamp() == plan.Stamp)) {
         end = TRunEnd::Changed;
     } else {
-        ReadPairs(s, window.WindowHandle(), true);
+        ReadPairs(s, &window);
         if (plan.Fit && !(s.Reader.Stamp() == plan.Stamp)) end = TRunEnd::Changed;
     }
     window.RunView = s.View;
@@ -229,7 +242,7 @@ bool MeasureDxf(const char* path, TWorldBox& box) {
     auto session = std::make_unique<TDrawSession>();
     TDrawSession& s = *session;
     if (!StartRun(s, path, nullptr)) return false;
-    ReadPairs(s, nullptr, false);
+    ReadPairs(s, nullptr);
     box = s.Measured.Box;
     EndRun(s);
     return true;

@@ -5,6 +5,7 @@
 
 #include "platform/win16.h"
 #include "render/view_transform.h"
+#include "store/command_outcome.h"
 
 #include <cstdint>
 
@@ -33,6 +34,7 @@ class TDrawingWindow {
     HDC WindowDC;
     HPEN Pens[PenCount];
     char FileName[FileNameSize] = {};
+    TCommandOutcome Outcome = TCommandOutcome::Done; // of the command; the run reports into it
     // Every DXF run fits its view to the drawing, whatever the header says.
     bool FitToDrawing = false;
     // The view the last DXF run drew with.

@@ -1,5 +1,7 @@
 #include "store/record_store.h"
 
+#include "store/command_outcome.h"
+
 #include <algorithm>
 #include <cstring>
 #include <iterator>
@@ -14,6 +16,7 @@ constexpr const char* OverflowCaption = "";
 // There is no way to go on without the records, so the program ends, as it does at the limits.
 [[noreturn]] void ReportMemoryOverflow(HWND owner) {
     MessageBox(owner, OverflowText, OverflowCaption, MB_ICONHAND);
+    SetProgramEndOutcome(TCommandOutcome::MemoryOverflow);
     ExitProcess(0);
 }
 

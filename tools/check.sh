@@ -1,17 +1,21 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test: the normal build, then the whole suite
-# again under AddressSanitizer and UndefinedBehaviorSanitizer, then each fuzz target for a short
-# time (LUMIVEX_FUZZ_SECONDS, 60 by default; 0 leaves fuzzing out).
+# Installs what is missing, checks the includes against the layering and the formatting against
+# .clang-format, builds with warnings as errors, and runs every test: the normal build, then the
+# whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer, then each fuzz target
+# for a short time (LUMIVEX_FUZZ_SECONDS, 60 by default; 0 leaves fuzzing out).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/deps.sh
 jobs=$(nproc)
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+tools/check-layers.py
+git ls-files -z '*.h' '*.cpp' | xargs -0 clang-format --dry-run -Werror
+
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMIVEX_WERROR=ON
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
 
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLUMIVEX_SANITIZE=ON
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLUMIVEX_SANITIZE=ON -DLUMIVEX_WERROR=ON
 cmake --build build-asan -j "$jobs"
 # Leaks inside the desktop's own libraries (font configuration, D-Bus) are theirs, not ours.
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \

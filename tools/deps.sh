@@ -5,8 +5,9 @@ packages=(
   build-essential cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libpng-dev
   qt6-base-dev
-  libwmf-bin xvfb xclip imagemagick x11-utils
+  libwmf-bin fonts-urw-base35 xvfb xclip imagemagick x11-utils
   clang libclang-rt-14-dev
+  clang-format python3
 )
 missing=()
 for p in "${packages[@]}"; do

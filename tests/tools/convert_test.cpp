@@ -270,6 +270,10 @@ TEST_F(ConvertTest, EverythingElseGivesOne) {
     fs::create_directory(longDir);
     std::string dotted = longDir + "/" + std::string(79 - longDir.size() - 2, 'n') + ".";
     std::ofstream(dotted) << Drawing();
+    // The run goes on without its metafile and then meets a broken structure: still 1, not 2.
+    std::string dottedBroken = longDir + "/" + std::string(79 - longDir.size() - 2, 'b') + ".";
+    std::ofstream(dottedBroken) << run_test::Dxf({{0, "SECTION"}, {2, "ENTITIES"}})
+                                << "oops\r\n1\r\n";
     // Typed whole, it gets ".dxf" added in the dialog and no longer fits.
     std::string noExtension = longDir + "/" + std::string(79 - longDir.size() - 1, 'x');
     struct Case {
@@ -280,6 +284,7 @@ TEST_F(ConvertTest, EverythingElseGivesOne) {
         {{In("missing.dxf")}, "ERROR: Cannot open file\n"},
         {{"--play", In("bad.wmf")}, "is not a metafile that can be read"},
         {{"--wmf", dotted}, "ERROR: Cannot create metafile\n"},
+        {{"--wmf", dottedBroken}, "ERROR: Cannot create metafile\nERROR: Invalid File Structure\n"},
         {{noExtension}, "File Open: Path too long\n"},
         {{longDir + "/" + std::string(80, 'y') + ".dxf"}, "longer than 79 characters"},
         {{In("")}, "the file dialog did not take"},

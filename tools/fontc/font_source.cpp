@@ -25,6 +25,21 @@ struct SourceFault {
     std::string What;
 };
 
+struct GridPoint {
+    int Column;
+    int Row;
+};
+
+bool IsOnGrid(GridPoint p) {
+    if (p.Column < 1 || p.Column > GridColumns || p.Row < 1 || p.Row > GridRows) return false;
+    return p.Row < GridRows || p.Column <= LastRowColumns;
+}
+
+// The byte that names a grid point in the file: 10 x (row - 1) + column, 1 ... 255.
+std::uint8_t PointCode(GridPoint p) {
+    return static_cast<std::uint8_t>(GridColumns * (p.Row - 1) + p.Column);
+}
+
 struct Stroke {
     GridPoint From;
     GridPoint To;
@@ -230,12 +245,12 @@ class FontCompiler {
   public:
     void CompileLine(std::string_view text, int line) {
         text = Trim(text);
-        if (auto rest = AfterKeyword(text, CharKeyword)) {
-            OpenGlyph(*rest, line);
-        } else if (auto rest = AfterKeyword(text, ShapeKeyword)) {
-            OpenShape(*rest, line);
-        } else if (auto rest = AfterKeyword(text, UseKeyword)) {
-            UseBlock(*rest);
+        if (auto glyph = AfterKeyword(text, CharKeyword)) {
+            OpenGlyph(*glyph, line);
+        } else if (auto shape = AfterKeyword(text, ShapeKeyword)) {
+            OpenShape(*shape, line);
+        } else if (auto block = AfterKeyword(text, UseKeyword)) {
+            UseBlock(*block);
         } else {
             text = Trim(text.substr(0, text.find(CommentMark)));
             if (!text.empty()) Append(ParseChain(text));
@@ -244,9 +259,9 @@ class FontCompiler {
 
     std::vector<std::uint8_t> Image() const {
         std::vector<std::uint8_t> image(FontFileSize, 0);
-        for (int code = 0; code < GlyphCount; ++code) {
+        for (std::size_t code = 0; code < glyphs_.size(); ++code) {
             if (!glyphs_[code]) continue;
-            auto out = image.begin() + code * GlyphRecordSize;
+            auto out = image.begin() + std::ptrdiff_t(code * GlyphRecordSize);
             for (const Stroke& stroke : glyphs_[code]->Strokes) {
                 *out++ = PointCode(stroke.From);
                 *out++ = PointCode(stroke.To);
@@ -260,11 +275,12 @@ class FontCompiler {
         LineReader reader(rest);
         int code = ReadCharacter(reader);
         reader.ExpectEnd();
-        if (glyphs_[code])
+        std::optional<Block>& glyph = Glyph(code);
+        if (glyph)
             throw SourceFault{CharacterLabel(code) + " is already defined on line " +
-                              std::to_string(glyphs_[code]->Line)};
-        glyphs_[code] = Block{line, CharacterLabel(code), {}};
-        current_ = &*glyphs_[code];
+                              std::to_string(glyph->Line)};
+        glyph = Block{line, CharacterLabel(code), {}};
+        current_ = &*glyph;
     }
 
     void OpenShape(std::string_view rest, int line) {
@@ -296,8 +312,9 @@ class FontCompiler {
 
     const Block& UsedGlyph(LineReader& reader) {
         int code = ReadCharacter(reader);
-        if (!glyphs_[code]) throw SourceFault{CharacterLabel(code) + " is not defined yet"};
-        return *glyphs_[code];
+        const std::optional<Block>& glyph = Glyph(code);
+        if (!glyph) throw SourceFault{CharacterLabel(code) + " is not defined yet"};
+        return *glyph;
     }
 
     const Block& UsedShape(LineReader& reader) {
@@ -321,21 +338,15 @@ class FontCompiler {
         current_->Strokes.insert(current_->Strokes.end(), strokes.begin(), strokes.end());
     }
 
+    // code: 0 ... 255, as ReadCharacter gives it.
+    std::optional<Block>& Glyph(int code) { return glyphs_[std::size_t(code)]; }
+
     std::array<std::optional<Block>, GlyphCount> glyphs_;
     std::map<std::string, Block> shapes_;
     Block* current_ = nullptr;
 };
 
 } // namespace
-
-bool IsOnGrid(GridPoint p) {
-    if (p.Column < 1 || p.Column > GridColumns || p.Row < 1 || p.Row > GridRows) return false;
-    return p.Row < GridRows || p.Column <= LastRowColumns;
-}
-
-std::uint8_t PointCode(GridPoint p) {
-    return static_cast<std::uint8_t>(GridColumns * (p.Row - 1) + p.Column);
-}
 
 FontCompileResult CompileFontSource(std::string_view source, std::string_view fileName) {
     FontCompiler compiler;

@@ -23,16 +23,6 @@ constexpr int GridColumns = 10;
 constexpr int GridRows = 26;
 constexpr int LastRowColumns = 5; // codes stop at 255, half way along the last row
 
-struct GridPoint {
-    int Column;
-    int Row;
-};
-
-bool IsOnGrid(GridPoint point);
-
-// The byte that names a grid point in the file: 10 x (row - 1) + column, 1 ... 255.
-std::uint8_t PointCode(GridPoint point);
-
 struct FontCompileResult {
     std::vector<std::uint8_t> Image; // FontFileSize bytes, or empty when the source is rejected
     int ErrorLine = 0;               // 1-based line of the first fault

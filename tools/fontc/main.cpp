@@ -1,11 +1,9 @@
 // fontc SOURCE OUTPUT: compiles a stroke-font source into police.dat.
 #include "tools/fontc/font_source.h"
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <iterator>
 #include <sstream>
 
 namespace {

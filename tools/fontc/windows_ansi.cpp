@@ -39,13 +39,14 @@ std::optional<char32_t> DecodeUtf8(std::string_view text, std::size_t& pos) {
     if (!lead || text.size() - pos <= static_cast<std::size_t>(lead->Continuations))
         return std::nullopt;
     char32_t value = static_cast<unsigned char>(text[pos]) & lead->Mask;
-    for (int i = 1; i <= lead->Continuations; ++i) {
+    const auto continuations = static_cast<std::size_t>(lead->Continuations);
+    for (std::size_t i = 1; i <= continuations; ++i) {
         auto byte = static_cast<unsigned char>(text[pos + i]);
         if ((byte & 0xC0) != 0x80) return std::nullopt;
         value = (value << 6) | (byte & 0x3F);
     }
     if (value < lead->Smallest) return std::nullopt;
-    pos += 1 + lead->Continuations;
+    pos += 1 + continuations;
     return value;
 }
 

@@ -5,6 +5,7 @@
 #include "platform/classlib/file_dialog.h"
 #include "platform/headless/headless.h"
 #include "platform/user/program.h"
+#include "store/command_outcome.h"
 #include "tools/lumivex-convert/png_file.h"
 #include "tools/lumivex-convert/progress_backend.h"
 #include "tools/lumivex-convert/progress_bar.h"
@@ -17,9 +18,6 @@ namespace {
 
 namespace headless = platform::headless;
 
-constexpr std::string_view OverwriteQuestion = "OverWrite ?";
-constexpr std::string_view InvalidStructure = "Invalid File Structure";
-constexpr std::string_view MemoryOverflow = "Memory Overflow";
 constexpr std::size_t LongestTypedPath = FileDialogPathSize - 1;
 constexpr std::string_view DxfExtension = ".dxf";
 
@@ -37,40 +35,26 @@ UINT CommandOf(TConvertMode mode) {
     }
 }
 
+int StatusOf(TCommandOutcome outcome) {
+    switch (outcome) {
+    case TCommandOutcome::Done:
+        return ConvertOk;
+    case TCommandOutcome::InvalidStructure:
+        return ConvertInvalidStructure;
+    case TCommandOutcome::NotOverwritten:
+        return ConvertNotOverwritten;
+    case TCommandOutcome::MemoryOverflow:
+        return ConvertMemoryOverflow;
+    default:
+        return ConvertFailed;
+    }
+}
+
 // The program ends through ExitProcess(0) after "Memory Overflow".
 UINT ProgramEndStatus(UINT exitCode) {
     if (runProgress) runProgress->Stop();
-    const auto& boxes = headless::MessageBoxes();
-    if (!boxes.empty() && boxes.back().text == MemoryOverflow) return ConvertMemoryOverflow;
-    return exitCode;
-}
-
-// What the message boxes shown say about the command.
-int StatusOfMessages() {
-    bool invalid = false, declined = false;
-    for (const headless::MessageBoxRecord& box : headless::MessageBoxes()) {
-        if (box.text == OverwriteQuestion)
-            declined = declined || box.answer != IDYES;
-        else if (box.text == InvalidStructure)
-            invalid = true;
-        else
-            return ConvertFailed;
-    }
-    if (invalid) return ConvertInvalidStructure;
-    return declined ? ConvertNotOverwritten : ConvertOk;
-}
-
-bool FileDialogTookFile() {
-    for (const headless::DialogRecord& dialog : headless::Dialogs())
-        if (dialog.name == platform::user::ResourceKey(MAKEINTRESOURCE(FileOpenTemplate)))
-            return dialog.result == IDOK;
-    return false;
-}
-
-bool MetafileReadable(const char* path) {
-    HMETAFILE metafile = GetMetaFile(path);
-    DeleteMetaFile(metafile);
-    return bool(metafile);
+    TCommandOutcome end = ProgramEndOutcome();
+    return end == TCommandOutcome::Done ? exitCode : UINT(StatusOf(end));
 }
 
 // The backing bitmap's pixels; false unless it is exactly the maximised client size, which is
@@ -124,19 +108,14 @@ std::string DxfFileRead(const std::string& typed) {
     return name.find('.') == std::string::npos ? typed + std::string(DxfExtension) : typed;
 }
 
-// After a command that showed no message: did it get and read its file?
-int StatusOfSilentEnd(const TConvertOptions& options, const TViewerWindow& window) {
-    if (!FileDialogTookFile()) {
+// Says what went wrong where the program itself showed no message.
+void ExplainSilentFailure(const TConvertOptions& options, const TViewerWindow& window) {
+    if (window.Outcome == TCommandOutcome::NoFileChosen && headless::MessageBoxes().empty())
         std::fprintf(stderr, "lumivex-convert: the file dialog did not take %s\n",
                      options.File.c_str());
-        return ConvertFailed;
-    }
-    if (options.Mode == TConvertMode::PlayMetafile && !MetafileReadable(window.FileName)) {
+    else if (window.Outcome == TCommandOutcome::UnreadableMetafile)
         std::fprintf(stderr, "lumivex-convert: %s is not a metafile that can be read\n",
                      window.FileName);
-        return ConvertFailed;
-    }
-    return ConvertOk;
 }
 
 } // namespace
@@ -166,9 +145,8 @@ int RunConversion(const TConvertOptions& options) {
     progress.Stop(); // before any line of our own
     runProgress = nullptr;
     const TViewerWindow& window = *application.ViewerWindow();
-    int status = StatusOfMessages();
-    if (status == ConvertOk && headless::MessageBoxes().empty())
-        status = StatusOfSilentEnd(options, window);
+    ExplainSilentFailure(options, window);
+    int status = StatusOf(window.Outcome);
     bool drew = status == ConvertOk || status == ConvertInvalidStructure;
     if (drew && !pngPath.empty() && !SavePng(window, options, pngPath)) status = ConvertFailed;
     return status;

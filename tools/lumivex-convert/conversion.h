@@ -1,6 +1,6 @@
 // One menu command of the program run headless on a file, driven as a person would drive it:
 // the command, the file dialog answered with the file's full path, the answer to "OverWrite ?",
-// then the window closed.
+// then the window closed. The exit status follows the outcome the command reports.
 #pragma once
 
 #include "tools/lumivex-convert/convert_options.h"

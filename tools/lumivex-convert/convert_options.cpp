@@ -9,6 +9,15 @@ bool ParseSide(const char* first, const char* last, int& side) {
     return error == std::errc() && stop == last && side >= 1 && side <= MaxClientSide;
 }
 
+// "WxH" with both sides from 1 to MaxClientSide.
+bool ParseClientSize(const std::string& text, int& width, int& height) {
+    std::size_t x = text.find('x');
+    if (x == std::string::npos) return false;
+    const char* begin = text.data();
+    return ParseSide(begin, begin + x, width) &&
+           ParseSide(begin + x + 1, begin + text.size(), height);
+}
+
 // The value of an option given as "--name value" or "--name=value".
 bool OptionValue(const std::vector<std::string>& arguments, std::size_t& i, const std::string& name,
                  std::string& value, bool& matched) {
@@ -57,14 +66,6 @@ bool ParseValueOption(const std::vector<std::string>& arguments, std::size_t& i,
 }
 
 } // namespace
-
-bool ParseClientSize(const std::string& text, int& width, int& height) {
-    std::size_t x = text.find('x');
-    if (x == std::string::npos) return false;
-    const char* begin = text.data();
-    return ParseSide(begin, begin + x, width) &&
-           ParseSide(begin + x + 1, begin + text.size(), height);
-}
 
 bool ParseConvertOptions(const std::vector<std::string>& arguments, TConvertOptions& options,
                          std::string& error) {

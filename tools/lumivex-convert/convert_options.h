@@ -28,6 +28,3 @@ struct TConvertOptions {
 // The arguments after the program's name. False with error set when they make no command.
 bool ParseConvertOptions(const std::vector<std::string>& arguments, TConvertOptions& options,
                          std::string& error);
-
-// "WxH" with both sides from 1 to MaxClientSide.
-bool ParseClientSize(const std::string& text, int& width, int& height);

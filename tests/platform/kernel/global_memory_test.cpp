@@ -1,8 +1,7 @@
 #include "platform/kernel/global_memory.h"
 
-#include <gtest/gtest.h>
-
 #include <cstring>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -11,7 +10,8 @@ TEST(GlobalMemory, ZeroInitAndSizeLimits) {
     ASSERT_TRUE(h);
     auto* p = static_cast<unsigned char*>(GlobalLock(h));
     ASSERT_NE(p, nullptr);
-    for (DWORD i = 0; i < GlobalBlockLimit; ++i) ASSERT_EQ(p[i], 0) << i;
+    for (DWORD i = 0; i < GlobalBlockLimit; ++i)
+        ASSERT_EQ(p[i], 0) << i;
     GlobalUnlock(h);
     EXPECT_FALSE(GlobalFree(h));
 
@@ -29,8 +29,10 @@ TEST(GlobalMemory, GrowthKeepsContentsAndZeroFillsTheNewBytes) {
     ASSERT_EQ(grown, h);
     EXPECT_EQ(GlobalSize(h), 40u);
     p = static_cast<unsigned char*>(GlobalLock(h));
-    for (int i = 0; i < 20; ++i) EXPECT_EQ(p[i], 0xAB) << i;
-    for (int i = 20; i < 40; ++i) EXPECT_EQ(p[i], 0) << i;
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(p[i], 0xAB) << i;
+    for (int i = 20; i < 40; ++i)
+        EXPECT_EQ(p[i], 0) << i;
     GlobalUnlock(h);
 
     EXPECT_FALSE(GlobalReAlloc(h, GlobalBlockLimit + 1, GMEM_MOVEABLE));
