@@ -5,10 +5,11 @@ Layers, bottom to top, and what each may include besides itself (the CMake targe
   platform  win_types.h, then kernel, gdi, user, win16.h (the API), classlib; the two backends,
             headless and qt, stand at the side on top of user
   resources platform (the program's resource registration)
+  geometry  nothing: pure geometry
   store     platform
-  render    store, platform
-  dxf       render, store, platform
-  app       dxf, render, store, platform, resources
+  render    geometry, store, platform
+  dxf       geometry, render, store, platform
+  app       dxf, geometry, render, store, platform, resources
   tools     anything below them, app included
   bench, tests: anything
 The desktop backend (platform/qt) is for the desktop program's start (app/main.cpp) and its tests
@@ -25,7 +26,7 @@ import os
 import re
 import sys
 
-SOURCE_DIRS = ["platform", "resources", "store", "render", "dxf", "app", "tools", "bench", "tests"]
+SOURCE_DIRS = ["platform", "geometry", "resources", "store", "render", "dxf", "app", "tools", "bench", "tests"]
 EXTENSIONS = (".h", ".hpp", ".cpp", ".cc", ".c")
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 
@@ -37,9 +38,10 @@ BELOW_BACKENDS = PLATFORM_CORE[: PLATFORM_CORE.index("platform/api") + 1]
 ALLOWED = {layer: set(PLATFORM_CORE[: i + 1]) for i, layer in enumerate(PLATFORM_CORE)}
 ALLOWED["platform/headless"] = set(BELOW_BACKENDS) | {"platform/headless"}
 ALLOWED["platform/qt"] = set(BELOW_BACKENDS) | {"platform/qt"}
+ALLOWED["geometry"] = {"geometry"}
 ALLOWED["resources"] = set(PLATFORM_CORE) | {"resources"}
 ALLOWED["store"] = set(PLATFORM_CORE) | {"store"}
-ALLOWED["render"] = ALLOWED["store"] | {"render"}
+ALLOWED["render"] = ALLOWED["store"] | {"geometry", "render"}
 ALLOWED["dxf"] = ALLOWED["render"] | {"dxf"}
 ALLOWED["app"] = ALLOWED["dxf"] | {"resources", "app"}
 ALLOWED["tools"] = ALLOWED["app"] | {"platform/headless", "tools"}
