@@ -3,7 +3,7 @@
 //   - reading the file's lines with nothing else done (`wc -l`, the limit),
 //   - the group reader alone (every pair read and converted, nothing dispatched),
 //   - a whole " DXF" run (DrawDxfFile on a headless 1024 x 768 window),
-//   - a whole "DXF ==> MetaFile" run,
+//   - a whole "DXF ==> MetaFile" run, and one with the view fitted to the drawing,
 //   - playing the metafile that run wrote (as the "MetaFile" command does),
 // each in a process of its own (this program started again), so that its peak resident memory is
 // its own; the best of a few rounds counts, the file being in the page cache. It prints MB/s of
@@ -73,9 +73,10 @@ int ReadPairs(const char* path) {
     return 0;
 }
 
-int DrawRun(const char* path, bool toMetafile) {
+int DrawRun(const char* path, bool toMetafile, bool fit = false) {
     SetFontFallbackDirectories({LUMIVEX_BINARY_DIR});
     BenchWindow window(MaximisedWindow());
+    window.FitToDrawing = fit;
     if (std::strlen(path) >= sizeof window.FileName) return 1;
     std::strcpy(window.FileName, path);
     platform::headless::QueueMessageBoxAnswer(IDYES); // the metafile of the round before
@@ -106,6 +107,7 @@ int Child(const std::string& mode, const char* path) {
     if (mode == "read") return ReadPairs(path);
     if (mode == "draw") return DrawRun(path, false);
     if (mode == "record") return DrawRun(path, true);
+    if (mode == "record-fitted") return DrawRun(path, true, true);
     if (mode == "play") return Play(path);
     return 2;
 }
@@ -186,6 +188,8 @@ bool Measure(double megabytes) {
         {"\" DXF\"", {self, ChildFlag, "draw", dxf}},
         {"\"DXF ==> MetaFile\"", {self, ChildFlag, "record", dxf}},
         {"playing the metafile", {self, ChildFlag, "play", wmf}},
+        // Measured first, then drawn: the file is read twice.
+        {"\"DXF ==> MetaFile\", fitted", {self, ChildFlag, "record-fitted", dxf}},
     };
     Measured warm;
     RunProcess(steps[0].argv, warm); // into the page cache

@@ -56,7 +56,7 @@ struct TView {
         return ClampRound((ClientHeight * d) / Span(WorldTop, WorldBottom));
     }
 
-  private:
+    // The span between two extents that the maps divide by: equal extents count as one unit.
     static double Span(double low, double high) {
         constexpr double ZeroSpanReplacement = 1; // one drawing unit
         const double span = high - low;

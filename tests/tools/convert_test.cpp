@@ -9,6 +9,7 @@
 #include "tests/support/dxf_builder.h"
 #include "tests/support/run_harness.h"
 
+#include <cmath>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -147,7 +148,8 @@ class ConvertTest : public ::testing::Test {
 TEST_F(ConvertTest, HelpAndVersion) {
     TResult help = Convert({"--help"});
     EXPECT_EQ(help.status, 0);
-    for (const char* line : {"lumivex-convert [--size WxH] [--png OUT.png] [--overwrite] FILE.dxf",
+    for (const char* line : {"lumivex-convert [--size WxH] [--png OUT.png [--world-file]] [--fit] "
+                             "[--overwrite] FILE.dxf",
                              "--wmf FILE.dxf", "--play FILE.wmf", "Exit status:"})
         EXPECT_NE(help.out.find(line), std::string::npos) << line;
     TResult version = Convert({"--version"});
@@ -168,6 +170,9 @@ TEST_F(ConvertTest, BadArgumentsGiveOne) {
         {"--png"},
         {"--wmf", "--play", "a.dxf"},
         {"--overwrite", "--play", "a.wmf"},
+        {"--fit", "--play", "a.wmf"},
+        {"--world-file", "--png", "a.png", "--play", "a.wmf"},
+        {"--world-file", "a.dxf"},
     };
     for (const auto& arguments : cases) {
         TResult r = Convert(arguments);
@@ -203,6 +208,37 @@ TEST_F(ConvertTest, EachModeSavesThePictureTheWindowShows) {
     EXPECT_EQ(play.status, 0);
     EXPECT_EQ(DifferingPixels(Png("play.png"), drawn), 0);
     EXPECT_EQ(DifferingPixels(Png("play.png"), InProgram(CmPlayMetafile, In("drawing.WMF"))), 0);
+}
+
+// The world file places the picture: with the header's view, and with the view fitted, where each
+// point of the drawing lands on the pixel the world file says.
+TEST_F(ConvertTest, TheWorldFileOfTheHeadersViewAndOfTheFittedOne) {
+    using namespace run_test;
+    const TPairs points = Point(10, 10) + Point(90, 40) + Point(55, 25);
+    std::string dxf =
+        Write("points.dxf", run_test::Drawing(Section("HEADER", Extents(0, 0, 320, 200)) +
+                                              Section("ENTITIES", points)));
+    ASSERT_EQ(Convert({"--size", Size, "--png", In("header.png"), "--world-file", dxf}).status, 0);
+    EXPECT_EQ(ReadAll(In("header.pgw")), "1\n0\n0\n-1\n0\n200\n");
+
+    TResult fitted =
+        Convert({"--size", Size, "--png", In("fitted.png"), "--world-file", "--fit", dxf});
+    ASSERT_EQ(fitted.status, 0) << fitted.err;
+    std::istringstream lines(ReadAll(In("fitted.pgw")));
+    double a, d, b, e, c, f;
+    ASSERT_TRUE(lines >> a >> d >> b >> e >> c >> f);
+    EXPECT_EQ(d, 0);
+    EXPECT_EQ(b, 0);
+    EXPECT_DOUBLE_EQ(a, -e) << "one scale, y upwards";
+    Surface picture = Png("fitted.png");
+    for (auto [x, y] : {std::pair{10.0, 10.0}, std::pair{90.0, 40.0}, std::pair{55.0, 25.0}}) {
+        int i = int(std::lround((x - c) / a)), j = int(std::lround((y - f) / e));
+        ASSERT_TRUE(i >= 3 && i < Width && j >= 3 && j < Height) << x << "," << y;
+        EXPECT_NE(picture.Row(j)[i], 0u) << "the cross's centre at " << i << "," << j;
+        EXPECT_NE(picture.Row(j)[i - 3], 0u) << "its left arm";
+        EXPECT_NE(picture.Row(j - 3)[i], 0u) << "its upper arm";
+    }
+    EXPECT_GE((10 - c) / a, 9.5) << "10 pixels of margin";
 }
 
 TEST_F(ConvertTest, TheDefaultSizeIsTheMaximisedClientArea) {

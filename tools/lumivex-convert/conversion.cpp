@@ -9,6 +9,7 @@
 #include "tools/lumivex-convert/png_file.h"
 #include "tools/lumivex-convert/progress_backend.h"
 #include "tools/lumivex-convert/progress_bar.h"
+#include "tools/lumivex-convert/world_file.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -118,6 +119,22 @@ void ExplainSilentFailure(const TConvertOptions& options, const TViewerWindow& w
                      window.FileName);
 }
 
+// The application with its main window set up as the options ask.
+class TConvertApp : public TViewerApp {
+  public:
+    explicit TConvertApp(const TConvertOptions& options) : Options(options) {}
+
+  protected:
+    std::unique_ptr<TWindow> CreateMainWindow() override {
+        std::unique_ptr<TWindow> window = TViewerApp::CreateMainWindow();
+        static_cast<TViewerWindow&>(*window).FitToDrawing = Options.Fit;
+        return window;
+    }
+
+  private:
+    const TConvertOptions& Options;
+};
+
 } // namespace
 
 int RunConversion(const TConvertOptions& options) {
@@ -140,7 +157,7 @@ int RunConversion(const TConvertOptions& options) {
     TProgressBackend backend(progress);
     runProgress = &progress;
     if (options.Mode != TConvertMode::PlayMetafile) progress.Start(DxfFileRead(path));
-    TViewerApp application;
+    TConvertApp application(options);
     application.Run(SW_SHOWNORMAL);
     progress.Stop(); // before any line of our own
     runProgress = nullptr;
@@ -149,5 +166,10 @@ int RunConversion(const TConvertOptions& options) {
     int status = StatusOf(window.Outcome);
     bool drew = status == ConvertOk || status == ConvertInvalidStructure;
     if (drew && !pngPath.empty() && !SavePng(window, options, pngPath)) status = ConvertFailed;
+    if (drew && status != ConvertFailed && options.WorldFile &&
+        !WriteWorldFile(window.RunView, WorldFileName(pngPath))) {
+        std::fprintf(stderr, "lumivex-convert: cannot write %s\n", WorldFileName(pngPath).c_str());
+        status = ConvertFailed;
+    }
     return status;
 }

@@ -1,6 +1,7 @@
 #include "tools/lumivex-convert/convert_options.h"
 
 #include <charconv>
+#include <utility>
 
 namespace {
 
@@ -84,6 +85,10 @@ bool ParseConvertOptions(const std::vector<std::string>& arguments, TConvertOpti
             options.Version = true;
         } else if (a == "--overwrite") {
             options.Overwrite = true;
+        } else if (a == "--fit") {
+            options.Fit = true;
+        } else if (a == "--world-file") {
+            options.WorldFile = true;
         } else if (a == "--wmf" || a == "--play") {
             TConvertMode mode =
                 a == "--wmf" ? TConvertMode::DxfToMetafile : TConvertMode::PlayMetafile;
@@ -100,8 +105,17 @@ bool ParseConvertOptions(const std::vector<std::string>& arguments, TConvertOpti
         error = files.empty() ? "no file given" : "one file at a time";
         return false;
     }
-    if (options.Overwrite && options.Mode == TConvertMode::PlayMetafile) {
-        error = "--overwrite goes with a DXF file, not --play";
+    if (options.Mode == TConvertMode::PlayMetafile) {
+        for (auto [given, name] :
+             {std::pair{options.Overwrite, "--overwrite"}, std::pair{options.Fit, "--fit"},
+              std::pair{options.WorldFile, "--world-file"}})
+            if (given) {
+                error = std::string(name) + " goes with a DXF file, not --play";
+                return false;
+            }
+    }
+    if (options.WorldFile && options.PngPath.empty()) {
+        error = "--world-file needs --png: it describes the picture saved there";
         return false;
     }
     options.File = files[0];

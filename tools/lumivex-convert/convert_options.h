@@ -20,6 +20,8 @@ struct TConvertOptions {
     int ClientHeight = DefaultClientHeight;
     std::string PngPath; // empty: no PNG
     bool Overwrite = false;
+    bool Fit = false;       // the view fitted to the drawing, whatever its header says
+    bool WorldFile = false; // OUT.pgw beside the PNG
     std::string File;
     bool Help = false;
     bool Version = false;

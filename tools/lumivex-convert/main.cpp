@@ -11,8 +11,8 @@
 namespace {
 
 constexpr const char* Usage = R"(Usage:
-  lumivex-convert [--size WxH] [--png OUT.png] [--overwrite] FILE.dxf
-  lumivex-convert [--size WxH] [--png OUT.png] [--overwrite] --wmf FILE.dxf
+  lumivex-convert [--size WxH] [--png OUT.png [--world-file]] [--fit] [--overwrite] FILE.dxf
+  lumivex-convert [--size WxH] [--png OUT.png [--world-file]] [--fit] [--overwrite] --wmf FILE.dxf
   lumivex-convert [--size WxH] [--png OUT.png] --play FILE.wmf
   lumivex-convert --help | --version
 
@@ -34,6 +34,11 @@ Options:
   --png OUT.png  saves the picture the command left (the window's backing bitmap)
                  as a PNG; written only for exit status 0 and 2
   --overwrite    answers Yes to "OverWrite ?" when FILE.WMF exists (else No)
+  --fit          fits the view to the drawing: its box shown whole and centred,
+                 one scale for both axes, y upwards (done anyway when the
+                 header's extents are unset, 1e19 or more, or span nothing)
+  --world-file   with --png OUT.png, also writes OUT.pgw: the six-line world
+                 file that places the picture's pixels in drawing coordinates
   --help         shows this text
   --version      shows the version
 

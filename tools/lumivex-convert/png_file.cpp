@@ -1,17 +1,14 @@
 #include "tools/lumivex-convert/png_file.h"
 
+#include "tools/lumivex-convert/atomic_file.h"
+
 #include <cstdio>
-#include <cstdlib>
 #include <png.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
 
 constexpr int BytesPerPixel = 3;
-constexpr const char* TemporarySuffix = ".XXXXXX";
-constexpr mode_t PictureMode = 0644;
 
 std::vector<png_byte> RgbBytes(const platform::Surface& picture) {
     std::vector<png_byte> bytes;
@@ -41,21 +38,5 @@ bool WritePng(const platform::Surface& picture, std::FILE* file) {
 
 bool WritePngAtomically(const platform::Surface& picture, const std::string& path) {
     if (picture.width <= 0 || picture.height <= 0) return false;
-    std::string temporary = path + TemporarySuffix;
-    int descriptor = mkstemp(temporary.data());
-    if (descriptor < 0) return false;
-    fchmod(descriptor, PictureMode); // mkstemp makes the file private; a picture is not
-    std::FILE* file = fdopen(descriptor, "wb");
-    if (!file) {
-        close(descriptor);
-        unlink(temporary.c_str());
-        return false;
-    }
-    bool written = WritePng(picture, file);
-    written = std::fclose(file) == 0 && written;
-    if (!written || std::rename(temporary.c_str(), path.c_str()) != 0) {
-        unlink(temporary.c_str());
-        return false;
-    }
-    return true;
+    return WriteFileAtomically(path, [&](std::FILE* file) { return WritePng(picture, file); });
 }
