@@ -6,8 +6,11 @@
 #include "platform/user/internals.h"
 #include "platform/user/resources.h"
 #include "platform/user/user.h"
+#include "tests/platform/qt/runtime_folder.h"
 #include "tests/support/recording_proc.h"
 
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
 #include <optional>
@@ -17,6 +20,7 @@
 #include <QTimer>
 #include <QWindow>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace desktop_test {
@@ -38,6 +42,7 @@ using recording_proc::RecordingProc;
 // Starts the desktop once for the test program, named name; false when no display could be
 // opened.
 inline bool DesktopStarted(const char* name) {
+    UsePrivateRuntimeFolder();
     static int argc = 1;
     static std::string program = name; // Qt keeps argv for the life of the application
     static char* argv[] = {program.data(), nullptr};

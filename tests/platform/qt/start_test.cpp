@@ -2,6 +2,7 @@
 #include "platform/headless/headless.h"
 #include "platform/qt/desktop_backend.h"
 #include "platform/user/user.h"
+#include "tests/platform/qt/runtime_folder.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -15,6 +16,7 @@ namespace {
 
 // In a fresh process each: a process opens its display only once.
 TEST(DesktopStart, SaysWhetherADisplayCouldBeOpened) {
+    UsePrivateRuntimeFolder();
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     struct Case {
         const char* what;
@@ -66,6 +68,7 @@ void OpenAndStop() {
 }
 
 TEST(DesktopStart, StoppingClosesTheDisplayAndUninstallsTheDesktopBackend) {
+    UsePrivateRuntimeFolder();
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(OpenAndStop(), testing::ExitedWithCode(0), "");
 }
