@@ -13,6 +13,9 @@ void DestroyDesktopWindow(HWND window);
 user::ClientSize ShowDesktopWindow(HWND window, int command);
 void SetDesktopWindowTitle(HWND window, const char* title);
 
+// menu_bar.cpp
+void MenuItemChanged(HMENU menu, int position);
+
 // presenting.cpp
 void Present(HWND window, const Surface& pixels);
 void PixelsDrawn(HWND window, const Surface& pixels);

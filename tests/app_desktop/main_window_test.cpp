@@ -34,6 +34,7 @@ TEST_F(DesktopApp, StartsAsTheLumivexWindowWithItsIconAndMenuBar) {
                                                        "'Draw'",
                                                        "  ' DXF'",
                                                        "  'MetaFile'",
+                                                       "  'Fit to Drawing'",
                                                        "'Transfer'",
                                                        "  'ClipBoard'",
                                                        "  'DXF ==> MetaFile'",
