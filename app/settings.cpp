@@ -101,7 +101,8 @@ bool MakeFolders(const fs::path& folder) {
     if (folder.has_parent_path() && folder.parent_path() != folder &&
         !MakeFolders(folder.parent_path()))
         return false;
-    return ::mkdir(folder.c_str(), FolderMode) == 0 || (errno == EEXIST && fs::is_directory(folder, error));
+    return ::mkdir(folder.c_str(), FolderMode) == 0 ||
+           (errno == EEXIST && fs::is_directory(folder, error));
 }
 
 bool WriteAll(int descriptor, const std::string& text) {
@@ -135,9 +136,13 @@ TSettings ReadSettings(const fs::path& file) {
 
 bool WriteSettings(const fs::path& file, const TSettings& settings) {
     if (file.empty()) return false;
-    std::error_code error;
-    fs::path target = fs::is_symlink(file, error) ? fs::weakly_canonical(file, error) : file;
-    if (error || !MakeFolders(target.parent_path())) return false;
+    std::error_code error; // a file not there yet is not one: it is made
+    fs::path target = file;
+    if (fs::is_symlink(fs::symlink_status(file, error))) {
+        target = fs::weakly_canonical(file, error);
+        if (error) return false;
+    }
+    if (!MakeFolders(target.parent_path())) return false;
 
     // Lines of other names and comments stay; a file we cannot understand is replaced.
     std::string text;

@@ -12,8 +12,6 @@ user::ClientSize CreateDesktopWindow(HWND window, const user::WindowSetup& setup
 void DestroyDesktopWindow(HWND window);
 user::ClientSize ShowDesktopWindow(HWND window, int command);
 void SetDesktopWindowTitle(HWND window, const char* title);
-
-// menu_bar.cpp
 void MenuItemChanged(HMENU menu, int position);
 
 // presenting.cpp

@@ -1,8 +1,6 @@
 #include "platform/qt/menu_bar.h"
 
-#include "platform/qt/backend_operations.h"
 #include "platform/qt/desktop_state.h"
-#include "platform/qt/desktop_window.h"
 #include "platform/user/user.h"
 
 #include <QMenu>
@@ -69,17 +67,13 @@ void BuildMenuBar(QMenuBar* bar, HMENU menu, HWND window) {
     AddItems(bar, menu, window);
 }
 
-void MenuItemChanged(HMENU menu, int position) {
-    for (DesktopWindow* window : state().windows) {
-        QWidget* bar = window->menuWidget(); // never menuBar(), which would make one
-        if (!bar) continue;
-        for (QAction* item : bar->findChildren<QAction*>())
-            if (item->property(MenuProperty).toUInt() == menu.value &&
-                item->property(PositionProperty).toInt() == position) {
-                item->setCheckable(true);
-                ShowState(item, menu, position);
-            }
-    }
+void ShowMenuItemState(QWidget* bar, HMENU menu, int position) {
+    for (QAction* item : bar->findChildren<QAction*>())
+        if (item->property(MenuProperty).toUInt() == menu.value &&
+            item->property(PositionProperty).toInt() == position) {
+            item->setCheckable(true);
+            ShowState(item, menu, position);
+        }
 }
 
 } // namespace platform::desktop

@@ -122,7 +122,8 @@ DWORD CheckMenuItem(HMENU menu, UINT item, UINT flags) {
     DWORD before = found.entry->checked ? MF_CHECKED : MF_UNCHECKED;
     found.entry->checked = (flags & MF_CHECKED) != 0;
     // Told every time, not only on a change: the screen may show a checkable item differently.
-    if (const Backend* backend = InstalledBackend()) backend->MenuItemChanged(found.menu, found.position);
+    if (const Backend* backend = InstalledBackend())
+        backend->MenuItemChanged(found.menu, found.position);
     return before;
 }
 

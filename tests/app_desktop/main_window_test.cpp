@@ -48,6 +48,19 @@ TEST_F(DesktopApp, StartsAsTheLumivexWindowWithItsIconAndMenuBar) {
     EXPECT_EQ(DifferingPixels(shown, icon), 0);
 }
 
+TEST_F(DesktopApp, FitToDrawingShowsItsCheckMarkWhileOn) {
+    QAction* draw = ActionNamed(window_->menuBar()->actions(), "Draw");
+    ASSERT_TRUE(draw && draw->menu());
+    QAction* fit = ActionNamed(draw->menu()->actions(), "Fit to Drawing");
+    ASSERT_TRUE(fit);
+    EXPECT_FALSE(fit->isChecked());
+    for (bool on : {true, false}) {
+        Choose("Draw", "Fit to Drawing");
+        EXPECT_EQ(fit->isChecked(), on);
+        EXPECT_EQ(app_->ViewerWindow()->FitToDrawing, on);
+    }
+}
+
 TEST_F(DesktopApp, TheBlankItemDoesNothing) {
     Surface before = Pixels();
     Choose(" ");
