@@ -1,8 +1,8 @@
 #include "app/settings.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
-#include <fcntl.h>
 #include <fstream>
 #include <optional>
 #include <pwd.h>

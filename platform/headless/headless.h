@@ -20,7 +20,7 @@
 // - Each message box takes the next queued answer, or without one its default button (the
 //   first: IDOK, IDYES ...; MB_DEFBUTTON2 and MB_DEFBUTTON3 move it). The answer is returned as
 //   it was queued.
-// - A menu item shows the state USER keeps for it; each change is logged.
+// - A menu item shows the state USER keeps for it; each time the program sets it is logged.
 // - Each modal dialog takes the next queued script, which drives it as a person would. Without
 //   a script the dialog gets Escape; a script that returns with the dialog still open is
 //   followed by Escape too.

@@ -62,6 +62,7 @@ void MenuItemChanged(HMENU menu, int position) {
     state().menuItems.push_back(
         {menu, position, GetMenuItemID(menu, position), GetMenuState(menu, item, MF_BYPOSITION)});
 }
+
 void Present(HWND, const Surface&) {}
 void PixelsDrawn(HWND, const Surface&) {}
 
