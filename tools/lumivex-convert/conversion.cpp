@@ -119,22 +119,6 @@ void ExplainSilentFailure(const TConvertOptions& options, const TViewerWindow& w
                      window.FileName);
 }
 
-// The application with its main window set up as the options ask.
-class TConvertApp : public TViewerApp {
-  public:
-    explicit TConvertApp(const TConvertOptions& options) : Options(options) {}
-
-  protected:
-    std::unique_ptr<TWindow> CreateMainWindow() override {
-        std::unique_ptr<TWindow> window = TViewerApp::CreateMainWindow();
-        static_cast<TViewerWindow&>(*window).FitToDrawing = Options.Fit;
-        return window;
-    }
-
-  private:
-    const TConvertOptions& Options;
-};
-
 } // namespace
 
 int RunConversion(const TConvertOptions& options) {
@@ -157,7 +141,8 @@ int RunConversion(const TConvertOptions& options) {
     TProgressBackend backend(progress);
     runProgress = &progress;
     if (options.Mode != TConvertMode::PlayMetafile) progress.Start(DxfFileRead(path));
-    TConvertApp application(options);
+    // The settings file of the desktop program is not read: the options decide.
+    TViewerApp application(TSettings{.FitToDrawing = options.Fit});
     application.Run(SW_SHOWNORMAL);
     progress.Stop(); // before any line of our own
     runProgress = nullptr;
