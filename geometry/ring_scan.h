@@ -1,5 +1,5 @@
 // Rings (closed polylines) crossed by horizontal lines, by the even-odd rule: the shared sweep of
-// polygon fill and hatching. The caller owns one TRingScan (about 2.6 MB) and reuses it.
+// polygon fill and hatching. The caller owns one TRingScan (about 2.9 MB) and reuses it.
 #pragma once
 
 #include "geometry/vector2.h"

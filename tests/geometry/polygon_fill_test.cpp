@@ -20,7 +20,7 @@ struct TSpan {
 };
 
 TRingScan& Scan() {
-    static const auto scan = std::make_unique<TRingScan>(); // 2.6 MB, one for all
+    static const auto scan = std::make_unique<TRingScan>(); // 2.9 MB, one for all
     return *scan;
 }
 
