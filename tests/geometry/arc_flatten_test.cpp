@@ -200,6 +200,18 @@ TEST(EllipseFlatten, PartialArcGoesCounterClockwise) {
         EXPECT_LE(p.X, 1 + 1e-9); // never the right half
 }
 
+// Clockwise, as a hatch edge may run: from the right (0) down through the bottom to the left.
+TEST(EllipseFlatten, ClockwiseSweep) {
+    TPolyline line;
+    ASSERT_TRUE(FlattenEllipseSweep({1, 2}, {4, 0}, 0.5, 0, -Pi, 0.01,
+                                    [&](TVec2 p) { line.push_back(p); }));
+    ExpectPoint(line.front(), {5, 2}, "start");
+    ExpectPoint(line.back(), {-3, 2}, "end");
+    EXPECT_LT(DistanceToPolyline({1, 0}, line), 0.01);
+    for (TVec2 p : line)
+        EXPECT_LE(p.Y, 2 + 1e-9); // never the upper half
+}
+
 TEST(EllipseFlatten, DegenerateInputsDrawNothing) {
     int calls = 0;
     auto count = [&](TVec2) { ++calls; };
@@ -209,6 +221,7 @@ TEST(EllipseFlatten, DegenerateInputsDrawNothing) {
     EXPECT_FALSE(FlattenEllipse({0, 0}, {10, 0}, 1e308, 0, 1, 0.1, count)); // overflows
     EXPECT_FALSE(FlattenEllipse({0, 0}, {1, 0}, 0.5, Inf, 1, 0.1, count));
     EXPECT_FALSE(FlattenEllipse({Inf, 0}, {1, 0}, 0.5, 0, 1, 0.1, count));
+    EXPECT_FALSE(FlattenEllipseSweep({0, 0}, {1, 0}, 0.5, 0, NaN, 0.1, count));
     EXPECT_EQ(calls, 0);
 }
 

@@ -67,6 +67,58 @@ TEST(SplineFlatten, OneClampedSpanIsABezier) {
     }
 }
 
+// The basis by the Cox-de Boor recursion, a way of its own to the curve's points.
+double Basis(const std::vector<double>& U, int i, int p, double u) {
+    if (p == 0) {
+        const bool last = u == U.back() && U[std::size_t(i + 1)] == U.back() &&
+                          U[std::size_t(i)] < U[std::size_t(i + 1)];
+        return (U[std::size_t(i)] <= u && u < U[std::size_t(i + 1)]) || last ? 1 : 0;
+    }
+    double b = 0;
+    const double d0 = U[std::size_t(i + p)] - U[std::size_t(i)];
+    const double d1 = U[std::size_t(i + p + 1)] - U[std::size_t(i + 1)];
+    if (d0 > 0) b += (u - U[std::size_t(i)]) / d0 * Basis(U, i, p - 1, u);
+    if (d1 > 0) b += (U[std::size_t(i + p + 1)] - u) / d1 * Basis(U, i + 1, p - 1, u);
+    return b;
+}
+
+// Several spans of uneven length, a double knot inside, with and without uneven weights: the
+// vertices lie on the curve and the curve within tolerance of them.
+TEST(SplineFlatten, UnevenKnotsAndWeights) {
+    const std::vector<TVec2> P{{0, 0}, {2, 5}, {4, -3}, {7, 6}, {9, 0}, {12, 4}, {13, -1}};
+    const std::vector<double> U{0, 0, 0, 0, 0.5, 2, 2, 3, 3, 3, 3};
+    for (const std::vector<double>& W :
+         {std::vector<double>{}, std::vector<double>{1, 3, 0.5, 2, 1, 0.25, 1}}) {
+        TSplineData& s = Fresh();
+        for (TVec2 p : P)
+            s.AddControl(p);
+        for (double u : U)
+            s.AddKnot(u);
+        for (double w : W)
+            s.AddWeight(w);
+        auto at = [&](double u) {
+            TVec2 sum;
+            double weight = 0;
+            for (int i = 0; i < int(P.size()); ++i) {
+                const double b = Basis(U, i, 3, u) * (W.empty() ? 1 : W[std::size_t(i)]);
+                sum = sum + b * P[std::size_t(i)];
+                weight += b;
+            }
+            return (1 / weight) * sum;
+        };
+        const double tolerance = 0.01;
+        const TPolyline line = Flatten(s, tolerance, TSplineDrawn::Curve);
+        ExpectPoint(line.front(), P.front());
+        ExpectPoint(line.back(), P.back());
+        EXPECT_LE(Deviation(line, 0, 3, at, 6000), tolerance) << W.size();
+        TPolyline dense;
+        for (int k = 0; k <= 20000; ++k)
+            dense.push_back(at(3.0 * k / 20000));
+        for (TVec2 v : line) // on the curve, to within the dense polyline's own chords
+            EXPECT_LT(DistanceToPolyline(v, dense), 1e-4);
+    }
+}
+
 // The rational quadratic with weights 1, sqrt(1/2), 1 is a quarter of the unit circle.
 TEST(SplineFlatten, RationalQuadraticIsACircle) {
     TSplineData& s =
