@@ -72,6 +72,7 @@ TFillOutcome HatchLinesTo(const TRings& rings, const THatchLine& line, TRingScan
         run.Y = baseY + k * across;
         const double origin = baseX + k * along;
         const auto xs = scan.CrossingsAt(run.Y);
+        if (scan.Exhausted()) return TFillOutcome::Truncated;
         for (std::size_t i = 0; i + 1 < xs.size(); i += 2) {
             if (!(xs[i] < xs[i + 1])) continue;
             if (!Dashes(run, line.Dashes, length, origin, xs[i], xs[i + 1]))

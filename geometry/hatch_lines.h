@@ -31,7 +31,8 @@ using TSegmentSink = void (*)(void* context, TVec2 from, TVec2 to);
 // the rings, line after line. Done; NoSpacing for an offset with no component across the lines
 // (or not finite); TooDense, before any call, for more than MaxHatchLines lines across the rings
 // or a base point so many spacings away that the lines' numbers cannot be told apart;
-// Truncated after MaxHatchSegments calls; else the outcome of loading the rings.
+// Truncated after MaxHatchSegments calls or MaxScanCrossings; else the outcome of loading the
+// rings.
 TFillOutcome HatchLinesTo(const TRings& rings, const THatchLine& line, TRingScan& scan,
                           TSegmentSink sink, void* context);
 

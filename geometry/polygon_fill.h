@@ -10,8 +10,9 @@
 // firstRow to lastRow, left to right, rows upwards, each row sampled at its middle, row + 0.5
 // (the rings in pixel units, rows increasing with y): a pixel x of the row is inside when
 // left <= x + 0.5 < right. Only rows that the rings reach are scanned; the caller bounds the
-// rows (its target's height), the work is the rows times the edges they cross. The outcome
-// of loading the rings (see TRingScan::Load): no call unless Done.
+// rows (its target's height), the work is the rows times the edges they cross, up to
+// MaxScanCrossings (then Truncated, the rows so far filled). Else the outcome of loading the
+// rings (see TRingScan::Load): no call unless Done.
 template <typename TSpan>
 TFillOutcome FillSpans(const TRings& rings, int firstRow, int lastRow, TRingScan& scan,
                        TSpan&& span) {
@@ -22,6 +23,7 @@ TFillOutcome FillSpans(const TRings& rings, int firstRow, int lastRow, TRingScan
     if (!(from <= to)) return TFillOutcome::Done;
     for (int row = int(from), last = int(to);; ++row) {
         const auto xs = scan.CrossingsAt(row + 0.5);
+        if (scan.Exhausted()) return TFillOutcome::Truncated;
         for (std::size_t i = 0; i + 1 < xs.size(); i += 2)
             if (xs[i] < xs[i + 1]) span(row, xs[i], xs[i + 1]);
         if (row == last) break;

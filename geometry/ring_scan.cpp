@@ -5,6 +5,7 @@
 
 TFillOutcome TRingScan::Load(const TRings& rings, double cosAngle, double sinAngle) {
     EdgeCount = NextEdge = ActiveCount = 0;
+    CrossingsLeft = MaxScanCrossings;
     Low = High = 0;
     const std::size_t total = rings.Points.size();
     std::size_t start = 0;
@@ -46,6 +47,11 @@ std::span<const double> TRingScan::CrossingsAt(double y) {
     ActiveCount = kept;
     for (; NextEdge < EdgeCount && Edges[NextEdge].YLow <= y; ++NextEdge)
         if (Edges[NextEdge].YHigh > y) Active[ActiveCount++] = std::uint32_t(NextEdge);
+    if (ActiveCount >= CrossingsLeft) {
+        CrossingsLeft = 0;
+        return {};
+    }
+    CrossingsLeft -= ActiveCount;
     for (std::size_t i = 0; i < ActiveCount; ++i) {
         const TEdge& e = Edges[Active[i]];
         Xs[i] = e.XAtLow + (y - e.YLow) * e.Slope;

@@ -19,6 +19,9 @@ struct TRings {
 
 // The edges that one fill may have (horizontal ones are not counted).
 constexpr std::size_t MaxFillEdges = 65536;
+// The crossings that one fill may compute over all its lines: a bound on its work (a tenth of a
+// second or so) however many edges each line meets.
+constexpr std::size_t MaxScanCrossings = std::size_t(1) << 22;
 
 enum class TFillOutcome {
     Done,
@@ -27,7 +30,7 @@ enum class TFillOutcome {
     NotFinite,    // a point that is not finite (or overflows when turned)
     NoSpacing,    // hatching only: lines with no distance between them
     TooDense,     // hatching only: more lines than MaxHatchLines across the rings
-    Truncated,    // hatching only: stopped at MaxHatchSegments
+    Truncated,    // stopped at MaxScanCrossings, or when hatching at MaxHatchSegments
 };
 
 class TRingScan {
@@ -43,7 +46,9 @@ class TRingScan {
 
     // The sorted x of the edges crossing the line at y, each edge covering [its lower y, its upper
     // y): pairs of them bound the inside. y must not decrease from one call to the next after Load.
+    // Empty, and Exhausted set, once MaxScanCrossings would be passed.
     std::span<const double> CrossingsAt(double y);
+    bool Exhausted() const { return CrossingsLeft == 0; }
 
   private:
     struct TEdge {
@@ -52,6 +57,6 @@ class TRingScan {
     TEdge Edges[MaxFillEdges];
     std::uint32_t Active[MaxFillEdges];
     double Xs[MaxFillEdges];
-    std::size_t EdgeCount = 0, NextEdge = 0, ActiveCount = 0;
+    std::size_t EdgeCount = 0, NextEdge = 0, ActiveCount = 0, CrossingsLeft = 0;
     double Low = 0, High = 0;
 };

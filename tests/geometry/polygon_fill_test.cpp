@@ -112,7 +112,7 @@ TEST(PolygonFill, NothingToFill) {
 }
 
 // 100,000 small squares are too many edges and are turned down at once; 16,000 are filled
-// quickly. Rows far outside the rings cost nothing.
+// quickly. Rows far outside the rings cost nothing; edges crossing every row cost a bounded time.
 TEST(PolygonFill, ManyRingsStayBounded) {
     std::vector<TVec2> points;
     for (int i = 0; i < 100000; ++i) {
@@ -127,6 +127,12 @@ TEST(PolygonFill, ManyRingsStayBounded) {
         Spans(points, std::vector<std::uint32_t>(16000, 4), std::numeric_limits<int>::min(),
               std::numeric_limits<int>::max());
     EXPECT_EQ(spans.size(), 16000u); // each square one span of its one row
+    // A zigzag of 60,000 edges each crossing all 1000 rows: stopped at the crossings' bound.
+    std::vector<TVec2> zigzag;
+    for (int i = 0; i < 60000; ++i)
+        zigzag.push_back({i * 0.01, i % 2 ? 1000.0 : 0.0});
+    const std::size_t rows = MaxScanCrossings / 60000;
+    EXPECT_EQ(Spans(zigzag, {60000}, 0, 999, TFillOutcome::Truncated).size(), rows * 30000);
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
 }
 
