@@ -24,7 +24,9 @@ bool ConvertOne(iconv_t cd, const char* bytes, std::size_t length, char32_t& c) 
     unsigned char out[8];
     char* o = reinterpret_cast<char*>(out);
     std::size_t inLeft = length, outLeft = sizeof out;
-    if (iconv(cd, &in, &inLeft, &o, &outLeft) == std::size_t(-1) || inLeft != 0 || outLeft != 4)
+    // Pages that combine characters hold one back until they are flushed.
+    if (iconv(cd, &in, &inLeft, &o, &outLeft) == std::size_t(-1) || inLeft != 0 ||
+        iconv(cd, nullptr, nullptr, &o, &outLeft) == std::size_t(-1) || outLeft != 4)
         return false;
     c = char32_t(out[0]) | char32_t(out[1]) << 8 | char32_t(out[2]) << 16 | char32_t(out[3]) << 24;
     return true;
@@ -136,10 +138,11 @@ void TTextDecoder::SetSingleByte(const char* name) {
     iconv_t cd = iconv_open(CodePoints, name);
     for (int k = 0; k < 256; ++k) {
         char byte = char(k);
-        // A byte that the page leaves undefined reads as the control code of its number, which
-        // keeps the font's code of that number.
+        // A byte that the page leaves undefined among the control codes reads as the control
+        // code of its number, which keeps the font's code of that number.
         char32_t c = char32_t(k);
-        if (k >= 128 && cd != NoConverter && !ConvertOne(cd, &byte, 1, c)) c = char32_t(k);
+        if (k >= 128 && cd != NoConverter && !ConvertOne(cd, &byte, 1, c))
+            c = k < 0xA0 ? char32_t(k) : Replacement;
         if (k >= 128 && cd == NoConverter) c = FontSet().Upper[k - 128];
         Single[k] = c;
     }
