@@ -1,6 +1,7 @@
 // MTEXT: its text in groups 3 and then 1, finished at the next group 0 like TEXT.
 #include "dxf/entity_fields.h"
 #include "dxf/interpreter_states.h"
+#include "render/curve_walker.h"
 #include "render/mtext.h"
 
 #include <cmath>
@@ -20,8 +21,9 @@ void FinishMText(TDrawSession& s) {
     if (!IsSet(e.X1) || !IsSet(e.Y1)) e.X1 = e.Y1 = 0;
     MakeRelative(s, {&E::X1}, {&E::Y1});
     if (!ResolveEntityColour(s)) return;
-    // The direction vector, when there is one, wins over the rotation (radians).
-    double direction = e.TextRotation;
+    // The direction vector, when there is one, wins over the rotation. The rotation is read in
+    // degrees, as the programs that write it write it (and as every other angle of DXF is).
+    double direction = e.TextRotation * DegreesToRadians;
     if (IsSet(e.X2) && IsSet(e.Y2) && (e.X2 != 0 || e.Y2 != 0)) direction = std::atan2(e.Y2, e.X2);
     TMTextShape shape{{e.X1, e.Y1}, e.TextHeight,      e.MTextWidth, e.MTextSpacing,
                       direction,    e.MTextAttachment, e.Colour};

@@ -75,8 +75,6 @@ TEST_P(MTextLayout, DrawsTheStrokes) {
     EXPECT_EQ(Drawn(c.entity), Segments(c.strokes));
 }
 
-const double QuarterTurn = std::acos(0.0);
-
 INSTANTIATE_TEST_SUITE_P(
     MText, MTextLayout,
     testing::Values(
@@ -107,10 +105,10 @@ INSTANTIATE_TEST_SUITE_P(
         TMTextCase{"TopRightLinesEachAligned",
                    MText("AA\\PA", {{71, "3"}}),
                    {A(-2, First), A(-1, First), A(-1, Second)}},
-        // The direction: rotation in radians, or the vector, which wins.
-        TMTextCase{"Rotated", MText("A", {{50, Num(QuarterTurn)}}), {{-0.2, 0.1, -0.2, 1}}},
+        // The direction: rotation in degrees, or the vector, which wins.
+        TMTextCase{"Rotated", MText("A", {{50, "90"}}), {{-0.2, 0.1, -0.2, 1}}},
         TMTextCase{"DirectionVector",
-                   MText("A", {{50, "1"}, {11, "0"}, {21, "2"}}),
+                   MText("A", {{50, "30"}, {11, "0"}, {21, "2"}}),
                    {{-0.2, 0.1, -0.2, 1}}},
         // Heights, absolute and relative, and what a height may not be.
         TMTextCase{"Height", MText("\\H2;A"), {A(0, First, 2, 2)}},
