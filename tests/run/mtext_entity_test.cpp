@@ -3,12 +3,14 @@
 // one glyph, A across the top row of its cell. MTEXT at (0, 0), height 1, attachment top left,
 // so the first baseline lies 0.7 below the insertion point and the next 5/3 further down.
 // Drawings are shown 100 pixels a unit.
+#include "dxf/draw_session.h"
 #include "tests/support/drawn_calls.h"
 #include "tests/support/dxf_builder.h"
 
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <ostream>
 
@@ -184,6 +186,25 @@ TEST(MText, InsideABlockIsStoredAsItsStrokes) {
                                                      Section("ENTITIES", Insert("T", 0, 0)))
                                             .Trace());
     EXPECT_EQ(segments, Segments({A(1, 1 + First)}));
+}
+
+// The strokes of texts count in the box that a view is fitted to, and nothing else of them does.
+TEST(MText, ItsStrokesAreMeasured) {
+    TRunHarness run;
+    run.UseFont(FontFile({{'A', {{1, 10}}}}));
+    std::string path = run.UseDxf(
+        Drawing(Section("ENTITIES", MText("A") + Text({{10, "5"}, {20, "5"}, {40, "1"}, {1, "A"}}) +
+                                        Line(2, 2, 3, 2))));
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(run.Folder()); // where the font is looked for
+    TWorldBox box;
+    bool measured = MeasureDxf(path.c_str(), box);
+    std::filesystem::current_path(before);
+    ASSERT_TRUE(measured);
+    EXPECT_NEAR(box.Left, 0.1, 1e-9);
+    EXPECT_NEAR(box.Bottom, 0.2, 1e-9);
+    EXPECT_NEAR(box.Right, 6, 1e-9);
+    EXPECT_NEAR(box.Top, 5.9, 1e-9);
 }
 
 // 40,000 groups 3 of 250 characters: the text is cut at its buffer of 64 KB, and the run ends
