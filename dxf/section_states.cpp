@@ -114,7 +114,7 @@ void HeaderTextSize(TDrawSession& s) {
 // The version and the code page choose how the bytes of every text after them are decoded.
 void HeaderTextEncoding(TDrawSession& s, double code, TLineText& value) {
     if (s.Reader.GroupCode == code) {
-        value = s.Reader.RawLine;
+        value = s.Reader.ValueText;
         s.Decoder.Choose(s.Run.AcadVersion.View(), s.Run.CodePage.View());
     }
     BackToHeader(s);

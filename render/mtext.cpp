@@ -6,6 +6,7 @@
 #include "store/rounding.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 
@@ -61,14 +62,13 @@ int RoundedInt(double v, int otherwise) {
     return std::abs(r) < 0x1p30 ? int(r) : otherwise;
 }
 
+// A number as the codes write it, whatever the locale says a decimal point is.
 bool ReadNumber(std::string_view s, double& value) {
-    if (s.empty() || s.size() > 40) return false;
-    char buffer[48];
-    std::copy(s.begin(), s.end(), buffer);
-    buffer[s.size()] = 0;
-    char* end = nullptr;
-    value = std::strtod(buffer, &end);
-    return end == buffer + s.size() && std::isfinite(value);
+    while (!s.empty() && s.front() == ' ')
+        s.remove_prefix(1);
+    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+    auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), value);
+    return error == std::errc() && end == s.data() + s.size() && std::isfinite(value);
 }
 
 // The palette slot nearest to a colour given as 0xRRGGBB.
