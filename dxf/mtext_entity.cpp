@@ -14,7 +14,7 @@ constexpr TGroupField MTextGroups[] = {
     {10, &E::X1},           {20, &E::Y1},           {11, &E::X2},
     {21, &E::Y2},           {40, &E::TextHeight},   {41, &E::MTextWidth},
     {44, &E::MTextSpacing}, {50, &E::TextRotation}, {71, &E::MTextAttachment},
-    {62, &E::Colour}};
+    {72, &E::TextJustify},  {62, &E::Colour}};
 
 void FinishMText(TDrawSession& s) {
     E& e = s.Run.Entity;
@@ -26,7 +26,7 @@ void FinishMText(TDrawSession& s) {
     double direction = e.TextRotation * DegreesToRadians;
     if (IsSet(e.X2) && IsSet(e.Y2) && (e.X2 != 0 || e.Y2 != 0)) direction = std::atan2(e.Y2, e.X2);
     TMTextShape shape{{e.X1, e.Y1}, e.TextHeight,      e.MTextWidth, e.MTextSpacing,
-                      direction,    e.MTextAttachment, e.Colour};
+                      direction,    e.MTextAttachment, e.Colour,     e.TextJustify};
     DrawMTextEntity(*s.Out, s.Font, s.Decoder, shape, s.Run.MText.View());
 }
 
@@ -40,6 +40,7 @@ void StartMText(TDrawSession& s) {
     e.MTextWidth = 0;
     e.MTextSpacing = 1;
     e.MTextAttachment = 1;
+    e.TextJustify = 1; // the drawing direction
     s.Run.MText.Clear();
     StartAnyEntity(s);
     s.Run.State = StateMText;

@@ -29,6 +29,7 @@ constexpr double StackScale = 0.5;
 constexpr double NumeratorBase = 0.4;
 constexpr double DenominatorBase = -0.05;
 constexpr double FractionBar = 0.35;
+constexpr int TopToBottom = 3;
 constexpr int ByBlockColour = 0;
 constexpr int ByLayerColour = 256;
 
@@ -102,6 +103,9 @@ class TMTextLayout {
         Wrap = std::isfinite(shape.ReferenceWidth) && shape.ReferenceWidth > 0
                    ? shape.ReferenceWidth
                    : 0;
+        // Top to bottom: each line a column, from the insertion point rightwards, not wrapped.
+        Vertical = RoundedInt(shape.DrawingDirection, 1) == TopToBottom;
+        if (Vertical) Wrap = 0;
         int a = RoundedInt(shape.Attachment, 1);
         if (a < 1 || a > 9) a = 1;
         Row = (a - 1) / 3;
@@ -131,6 +135,7 @@ class TMTextLayout {
     double Cos = 1, Sin = 0, Pitch = 0, Wrap = 0;
     int Row = 0, Column = 0;
     bool Drawing = false;
+    bool Vertical = false;
     long LineCount = 0;
     double FirstBaseline = 0;
 
@@ -449,6 +454,10 @@ class TMTextLayout {
                           : it.Align == 2 ? (tallest - it.H) * CapitalTop
                                           : 0;
             double u = offset + it.X, v = baseline + it.Y + lift;
+            if (Vertical) {
+                u = double(LineCount - 1) * Pitch;
+                v = -CapitalTop * Shape.Height - it.X + it.Y;
+            }
             auto at = [&](double du, double dv) {
                 double uu = u + du + dv * it.Slant, vv = v + dv;
                 return TWorldPoint{Shape.Insertion.X + uu * Cos - vv * Sin,

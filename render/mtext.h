@@ -17,6 +17,7 @@ struct TMTextShape {
     double Direction = 0;      // of the lines, radians counter-clockwise
     double Attachment = 1;     // 1 to 9: top, middle, bottom rows of left, centre, right
     double Colour = 0;
+    double DrawingDirection = 1; // 3: top to bottom; any other: left to right
 };
 
 // The lines between baselines, in text heights, at a line spacing of 1.

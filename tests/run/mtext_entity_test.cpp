@@ -112,6 +112,10 @@ INSTANTIATE_TEST_SUITE_P(
         TMTextCase{"DirectionVector",
                    MText("A", {{50, "30"}, {11, "0"}, {21, "2"}}),
                    {{-0.2, 0.1, -0.2, 1}}},
+        // Top to bottom: a cell further down for each character, a column for each line.
+        TMTextCase{"TopToBottom",
+                   MText("AA\\PA", {{72, "3"}}),
+                   {A(0, First), A(0, First - 1), A(5.0 / 3.0, First)}},
         // Heights, absolute and relative, and what a height may not be.
         TMTextCase{"Height", MText("\\H2;A"), {A(0, First, 2, 2)}},
         TMTextCase{"RelativeHeight", MText("\\H0.5x;A"), {A(0, First, 0.5, 0.5)}},
