@@ -43,37 +43,40 @@ TEST_P(TextEntities, AreDrawnFromTheirGroups) {
               c.calls);
 }
 
-INSTANTIATE_TEST_SUITE_P(Entities, TextEntities,
-                         testing::Values(
-                             // The string as read, its blank taking the first cell; the style
-                             // ignored. The LINE that ends the text is then read.
-                             TTextEntityCase{"BlankKeptAndNextEntityRead",
-                                             {},
-                                             Text({{8, "0"},
-                                                   {1, " A"},
-                                                   {10, "1"},
-                                                   {20, "2"},
-                                                   {30, "0"},
-                                                   {40, "0.5"},
-                                                   {62, "3"},
-                                                   {7, "STANDARD"}}) +
-                                                 Line(0, 0, 1, 1),
-                                             Lines{"PEN 3"} + Stroke(3, 155, 155, 200, 155) +
-                                                 Stroke(7, 0, 400, 100, 300)},
-                             TTextEntityCase{"HeightFromTheHeader",
-                                             {{9, "$TEXTSIZE"}, {40, "0.3"}},
-                                             Text({{10, "1"}, {20, "1"}, {1, "A"}}),
-                                             Lines{"PEN 7"} + Stroke(7, 103, 273, 130, 273)},
-                             TTextEntityCase{"DefaultHeight",
-                                             {},
-                                             Text({{10, "1"}, {20, "1"}, {1, "A"}}),
-                                             Lines{"PEN 7"} + Stroke(7, 102, 282, 120, 282)},
-                             TTextEntityCase{
-                                 "OnFrozenLayer",
-                                 {},
-                                 Text({{8, "FROZEN"}, {62, "256"}, {10, "1"}, {20, "1"}, {1, "A"}}),
-                                 {}}),
-                         [](const auto& param) { return param.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Entities, TextEntities,
+    testing::Values(
+        // The string as read, its blank taking the first cell; the style ignored, a width factor
+        // of 1, no obliquing and no vertical alignment. The LINE that ends the text is then read.
+        TTextEntityCase{"BlankKeptAndNextEntityRead",
+                        {},
+                        Text({{8, "0"},
+                              {1, " A"},
+                              {10, "1"},
+                              {20, "2"},
+                              {30, "0"},
+                              {40, "0.5"},
+                              {62, "3"},
+                              {7, "STANDARD"},
+                              {41, "1"},
+                              {51, "0"},
+                              {73, "0"}}) +
+                            Line(0, 0, 1, 1),
+                        Lines{"PEN 3"} + Stroke(3, 155, 155, 200, 155) +
+                            Stroke(7, 0, 400, 100, 300)},
+        TTextEntityCase{"HeightFromTheHeader",
+                        {{9, "$TEXTSIZE"}, {40, "0.3"}},
+                        Text({{10, "1"}, {20, "1"}, {1, "A"}}),
+                        Lines{"PEN 7"} + Stroke(7, 103, 273, 130, 273)},
+        TTextEntityCase{"DefaultHeight",
+                        {},
+                        Text({{10, "1"}, {20, "1"}, {1, "A"}}),
+                        Lines{"PEN 7"} + Stroke(7, 102, 282, 120, 282)},
+        TTextEntityCase{"OnFrozenLayer",
+                        {},
+                        Text({{8, "FROZEN"}, {62, "256"}, {10, "1"}, {20, "1"}, {1, "A"}}),
+                        {}}),
+    [](const auto& param) { return param.param.name; });
 
 // A TEXT that lacks its insertion point starts at (-999, -999).
 TEST(TextEntity, WithoutInsertionPointStartsAtMinus999) {
