@@ -53,7 +53,7 @@ void TSvgTarget::Begin(int width, int height) {
     Put(" ");
     PutInt(height);
     // Unsmoothed edges: the picture is the window's pixels, and a renderer at the window's size
-    // then paints much the pixels the window does.
+    // then paints the pixels the window does, or their neighbours on sloped lines.
     Put("\" fill=\"none\" stroke-width=\"1\" fill-rule=\"evenodd\" "
         "shape-rendering=\"crispEdges\">\n<rect width=\"");
     PutInt(width);
