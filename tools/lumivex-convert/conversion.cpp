@@ -5,6 +5,7 @@
 #include "platform/classlib/file_dialog.h"
 #include "platform/headless/headless.h"
 #include "platform/user/program.h"
+#include "render/svg_target.h"
 #include "store/command_outcome.h"
 #include "tools/lumivex-convert/png_file.h"
 #include "tools/lumivex-convert/progress_backend.h"
@@ -22,8 +23,9 @@ namespace headless = platform::headless;
 constexpr std::size_t LongestTypedPath = FileDialogPathSize - 1;
 constexpr std::string_view DxfExtension = ".dxf";
 
-// The bar of the run under way; the program may end from inside the run.
+// The bar and the SVG picture of the run under way; the program may end from inside the run.
 TProgressBar* runProgress = nullptr;
+TSvgTarget* runSvg = nullptr;
 
 UINT CommandOf(TConvertMode mode) {
     switch (mode) {
@@ -54,6 +56,7 @@ int StatusOf(TCommandOutcome outcome) {
 // The program ends through ExitProcess(0) after "Memory Overflow".
 UINT ProgramEndStatus(UINT exitCode) {
     if (runProgress) runProgress->Stop();
+    if (runSvg) runSvg->Abandon(); // no destructor runs
     TCommandOutcome end = ProgramEndOutcome();
     return end == TCommandOutcome::Done ? exitCode : UINT(StatusOf(end));
 }
@@ -119,6 +122,24 @@ void ExplainSilentFailure(const TConvertOptions& options, const TViewerWindow& w
                      window.FileName);
 }
 
+// The application with its main window set up as the options ask. The settings file of the
+// desktop program is not read: the options decide.
+class TConvertApp : public TViewerApp {
+  public:
+    TConvertApp(const TConvertOptions& options, TSvgTarget* svg)
+        : TViewerApp(TSettings{.FitToDrawing = options.Fit}), Svg(svg) {}
+
+  protected:
+    std::unique_ptr<TWindow> CreateMainWindow() override {
+        std::unique_ptr<TWindow> window = TViewerApp::CreateMainWindow();
+        static_cast<TViewerWindow&>(*window).Svg = Svg;
+        return window;
+    }
+
+  private:
+    TSvgTarget* Svg;
+};
+
 } // namespace
 
 int RunConversion(const TConvertOptions& options) {
@@ -127,9 +148,17 @@ int RunConversion(const TConvertOptions& options) {
     std::string path = fs::absolute(options.File, error).lexically_normal().string();
     std::string pngPath =
         options.PngPath.empty() ? "" : fs::absolute(options.PngPath, error).string();
+    std::string svgPath =
+        options.SvgPath.empty() ? "" : fs::absolute(options.SvgPath, error).string();
     if (path.size() > LongestTypedPath) {
         std::fprintf(stderr, "lumivex-convert: %s: the full path is longer than %zu characters\n",
                      options.File.c_str(), LongestTypedPath);
+        return ConvertFailed;
+    }
+    // Made before the run, so that a picture that cannot be written costs no run.
+    TSvgTarget svg;
+    if (!svgPath.empty() && !svg.Open(svgPath.c_str())) {
+        std::fprintf(stderr, "lumivex-convert: cannot write %s\n", svgPath.c_str());
         return ConvertFailed;
     }
     headless::SetMaximisedClientSize(options.ClientWidth, options.ClientHeight);
@@ -140,17 +169,23 @@ int RunConversion(const TConvertOptions& options) {
     TProgressBar progress;
     TProgressBackend backend(progress);
     runProgress = &progress;
+    runSvg = svgPath.empty() ? nullptr : &svg;
     if (options.Mode != TConvertMode::PlayMetafile) progress.Start(DxfFileRead(path));
-    // The settings file of the desktop program is not read: the options decide.
-    TViewerApp application(TSettings{.FitToDrawing = options.Fit});
+    TConvertApp application(options, runSvg);
     application.Run(SW_SHOWNORMAL);
     progress.Stop(); // before any line of our own
     runProgress = nullptr;
+    runSvg = nullptr;
     const TViewerWindow& window = *application.ViewerWindow();
     ExplainSilentFailure(options, window);
     int status = StatusOf(window.Outcome);
     bool drew = status == ConvertOk || status == ConvertInvalidStructure;
     if (drew && !pngPath.empty() && !SavePng(window, options, pngPath)) status = ConvertFailed;
+    // Kept only with the PNG's statuses; otherwise the destructor drops it.
+    if (drew && status != ConvertFailed && !svgPath.empty() && !svg.Commit()) {
+        std::fprintf(stderr, "lumivex-convert: cannot write %s\n", svgPath.c_str());
+        status = ConvertFailed;
+    }
     if (drew && status != ConvertFailed && options.WorldFile &&
         !WriteWorldFile(window.RunView, WorldFileName(pngPath))) {
         std::fprintf(stderr, "lumivex-convert: cannot write %s\n", WorldFileName(pngPath).c_str());
