@@ -2,6 +2,7 @@
 // the fields of the entity being read.
 #pragma once
 
+#include "geometry/arbitrary_axis.h"
 #include "store/drawing_records.h"
 #include "store/line_text.h"
 
@@ -47,6 +48,12 @@ enum : std::int16_t {
     StateFace = 465,
     StateInsert = 470,
     StatePoint = 480,
+    // An arc, circle or solid that is complete, waiting for the extrusion that follows its
+    // coordinates until the next group 0.
+    StateAwaitExtrusion = 490,
+    StatePolylineHeader = 445,
+    StateLwPolyline = 500,
+    StateAnonymousBlock = 510, // DIMENSION and its newer kinds, ACAD_TABLE
 };
 
 // The block being defined, or the one defined last.
@@ -76,6 +83,19 @@ struct TEntityFields {
     TLineText TextString;
     double TextX = UnsetText, TextY = UnsetText, AlignX = UnsetText, AlignY = UnsetText;
     double TextHeight = 0, TextRotation = 0, TextJustify = 0;
+    // The object coordinate system of planar kinds: group 30 of the first point (the elevation)
+    // and the extrusion direction 210, 220, 230.
+    double Z1 = 0;
+    double ExtrusionX = 0, ExtrusionY = 0, ExtrusionZ = 1;
+    double PaperSpace = 0;    // group 67: 1 for an entity of paper space
+    double EdgeFlags = 0;     // a 3DFACE's group 70: bits 1, 2, 4, 8 hide edges 1 ... 4
+    std::int16_t Pending = 0; // the kind (its state) that StateAwaitExtrusion finishes
+    // An INSERT's array: columns 70, rows 71, their spacings 44, 45.
+    double Columns = 1, Rows = 1, ColumnSpacing = 0, RowSpacing = 0;
+    // What a POLYLINE's header gives its vertices: the plane of a 2D polyline (its elevation is
+    // the header's group 30) and whether it lies in paper space.
+    TObjectAxes PolylineAxes;
+    double PolylinePaperSpace = 0;
 };
 
 struct TInterpreterState {
