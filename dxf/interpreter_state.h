@@ -96,6 +96,18 @@ struct TEntityFields {
     // the header's group 30) and whether it lies in paper space.
     TObjectAxes PolylineAxes;
     double PolylinePaperSpace = 0;
+    // Mesh sizes of the header: 71 and 72 (M and N), the smoothed ones 73 and 74, surface type 75.
+    double MeshM = 0, MeshN = 0, SmoothM = 0, SmoothN = 0, SurfaceType = 0;
+    // The vertex being read: its flags (70) and, for a face of a polyface mesh, the vertices it
+    // names (71 ... 74).
+    double VertexFlags = 0;
+    double Face1 = 0, Face2 = 0, Face3 = 0, Face4 = 0;
+    bool InVertex = false;   // between a VERTEX keyword and the next group 0
+    bool VertexDone = false; // its 10 and 20 have come
+    // Bulges (42): of the vertex being read before its 10 and 20, and of the previous vertex,
+    // whose segment the next vertex ends. The previous and first vertices in their own plane.
+    double BulgeHere = 0, PreviousBulge = 0;
+    double PlaneX1 = 0, PlaneY1 = 0, PlaneFirstX = 0, PlaneFirstY = 0;
 };
 
 struct TInterpreterState {
