@@ -1,12 +1,15 @@
 // LWPOLYLINE: its vertices (10, 20), each with the bulge (42) of the segment after it, closed by
 // bit 1 of group 70, in the plane of its extrusion (210, 220, 230) at its elevation (38). The
 // extrusion follows the vertices, so they wait in a fixed buffer until the next group 0; a longer
-// one streams. Straight segments are lines, bulges arcs of world points.
+// one streams. Straight segments are lines, bulges arcs of world points; a segment at least two
+// pixels wide (43 for all, 40 and 41 a vertex's own) is a filled band.
 #include "dxf/bulge_arc.h"
 #include "dxf/entity_fields.h"
 #include "dxf/interpreter_states.h"
 #include "dxf/object_axes.h"
 #include "store/rounding.h"
+
+#include <cmath>
 
 namespace {
 
@@ -16,6 +19,44 @@ constexpr TGroupField LwPolylineGroups[] = {
     {62, &E::Colour}, {210, &E::ExtrusionX}, {220, &E::ExtrusionY}, {230, &E::ExtrusionZ}};
 
 constexpr int ClosedBit = 1;
+
+// A width below two pixels draws the centre line.
+constexpr double NarrowestBand = 2;
+
+TWorldPoint Normal(TWorldPoint a, TWorldPoint b) {
+    const double dx = b.X - a.X, dy = b.Y - a.Y, length = std::hypot(dx, dy);
+    if (!(length > 0)) return {0, 0};
+    return {-dy / length, dx / length};
+}
+
+// A wide segment as a band of quadrilaterals, one for each step of its centre line, the width
+// going from w0 to w1; corners between steps lie on the bisector so that the quadrilaterals join.
+void DrawBand(TDrawSession& s, const TObjectAxes& axes, double elevation,
+              const TWorldPoint (&centre)[MaxBulgePoints], std::size_t count, double w0,
+              double w1) {
+    E& e = s.Run.Entity;
+    auto world = [&](TWorldPoint q) {
+        const TWorldPoint w = ObjectToWorld(axes, q.X, q.Y, elevation);
+        return TWorldPoint{w.X - s.OriginX, w.Y - s.OriginY};
+    };
+    auto side = [&](std::size_t i) {
+        TWorldPoint n = Normal(centre[i == 0 ? 0 : i - 1], centre[i == 0 ? 1 : i]);
+        if (i > 0 && i + 1 < count) {
+            const TWorldPoint m = Normal(centre[i], centre[i + 1]);
+            n = Normal({0, 0}, {n.Y + m.Y, -(n.X + m.X)}); // the bisector, of unit length
+        }
+        const double half = (w0 + (w1 - w0) * double(i) / double(count - 1)) / 2;
+        return TWorldPoint{n.X * half, n.Y * half};
+    };
+    for (std::size_t i = 0; i + 1 < count; ++i) {
+        const TWorldPoint n0 = side(i), n1 = side(i + 1);
+        const TWorldPoint a = centre[i], b = centre[i + 1];
+        const TWorldPoint outline[4] = {
+            world({a.X + n0.X, a.Y + n0.Y}), world({b.X + n1.X, b.Y + n1.Y}),
+            world({b.X - n1.X, b.Y - n1.Y}), world({a.X - n0.X, a.Y - n0.Y})};
+        s.Out->FilledPolygon(outline, 4, e.Colour);
+    }
+}
 
 // One segment from a to b in the entity's plane, drawn in world coordinates.
 void DrawSegment(TDrawSession& s, const TLwVertex& a, const TLwVertex& b) {
@@ -29,6 +70,13 @@ void DrawSegment(TDrawSession& s, const TLwVertex& a, const TLwVertex& b) {
     const TObjectAxes axes = EntityAxes(e);
     TWorldPoint points[MaxBulgePoints];
     const std::size_t count = BulgeArcPoints({a.X, a.Y}, {b.X, b.Y}, a.Bulge, points);
+    const double w0 = a.StartWidth >= 0 ? a.StartWidth : p.Width;
+    const double w1 = a.EndWidth >= 0 ? a.EndWidth : p.Width;
+    const double widest = std::fmax(w0, w1);
+    if (widest > 0 && std::abs(double(s.View.ScaleX(widest))) >= NarrowestBand) {
+        DrawBand(s, axes, p.Elevation, points, count, w0, w1);
+        return;
+    }
     for (std::size_t i = 0; i < count; ++i) {
         const TWorldPoint w = ObjectToWorld(axes, points[i].X, points[i].Y, p.Elevation);
         points[i] = {w.X - s.OriginX, w.Y - s.OriginY};
@@ -89,7 +137,7 @@ void StartLwPolyline(TDrawSession& s) {
     TLwPolylineState& p = s.LwPolyline;
     p.Count = 0;
     p.Streaming = p.HasOpen = p.Resolved = p.Shown = false;
-    p.Flags = p.Elevation = 0;
+    p.Flags = p.Elevation = p.Width = 0;
     StartAnyEntity(s);
     StartObjectAxes(s);
     s.Run.State = StateLwPolyline;
@@ -104,12 +152,18 @@ void LwPolylineEntity(TDrawSession& s) {
         s.Run.State = StateEntity;
     } else if (code == group::X) {
         CloseOpenVertex(s);
-        p.Open = {value, Unset, 0};
+        p.Open = {value, Unset, 0, -1, -1};
         p.HasOpen = true;
     } else if (code == group::Y) {
         if (p.HasOpen) p.Open.Y = value;
     } else if (code == group::Bulge) {
         if (p.HasOpen) p.Open.Bulge = value;
+    } else if (code == group::StartWidth) {
+        if (p.HasOpen) p.Open.StartWidth = value;
+    } else if (code == group::EndWidth) {
+        if (p.HasOpen) p.Open.EndWidth = value;
+    } else if (code == group::ConstantWidth) {
+        p.Width = value;
     } else if (code == group::Flags) {
         p.Flags = value;
     } else if (code == group::Elevation) {

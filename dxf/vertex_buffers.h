@@ -15,6 +15,10 @@ struct TLwVertex {
     double X = 0;
     double Y = 0;
     double Bulge = 0;
+    // Widths at the start and end of the segment after the vertex; negative: the polyline's
+    // constant width.
+    double StartWidth = -1;
+    double EndWidth = -1;
 };
 
 struct TLwPolylineState {
@@ -26,7 +30,7 @@ struct TLwPolylineState {
     bool HasOpen = false;
     bool Resolved = false; // the colour is resolved once, at the first segment
     bool Shown = false;
-    double Flags = 0, Elevation = 0;
+    double Flags = 0, Elevation = 0, Width = 0;
 };
 
 // A polyface mesh's points, and a polygon mesh's first and previous rows (half each). Faces
