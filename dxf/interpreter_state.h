@@ -107,6 +107,9 @@ struct TEntityFields {
     // Bulges (42): of the vertex being read before its 10 and 20, and of the previous vertex,
     // whose segment the next vertex ends. The previous and first vertices in their own plane.
     double BulgeHere = 0, PreviousBulge = 0;
+    // Widths (40, 41) likewise, negative where the vertex gives none: the header's then apply.
+    double StartWidthHere = -1, EndWidthHere = -1, PreviousStartWidth = -1, PreviousEndWidth = -1;
+    double DefaultStartWidth = 0, DefaultEndWidth = 0;
     double PlaneX1 = 0, PlaneY1 = 0, PlaneFirstX = 0, PlaneFirstY = 0;
 };
 

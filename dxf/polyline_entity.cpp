@@ -1,5 +1,6 @@
 // POLYLINE with its VERTEX and SEQEND. A polyline is drawn segment by segment while its vertices
-// arrive: a straight segment as a line, one after a vertex with a bulge as an arc. A 2D polyline
+// arrive: a straight segment as a line, one after a vertex with a bulge as an arc, one at least
+// two pixels wide (the vertex's 40 and 41, else the header's) as a filled band. A 2D polyline
 // lies in the plane of its extrusion. Spline-fit polylines and meshes need each vertex's flags,
 // which follow its coordinates: their vertices are taken at the next group 0. A spline-fit
 // polyline draws its fitted vertices, not its frame; a polygon mesh its M x N grid; a polyface
@@ -8,6 +9,7 @@
 #include "dxf/entity_fields.h"
 #include "dxf/interpreter_states.h"
 #include "dxf/object_axes.h"
+#include "dxf/wide_segment.h"
 #include "store/rounding.h"
 
 #include <cmath>
@@ -45,18 +47,30 @@ constexpr TGroupField PolylineHeaderGroups[] = {{30, &E::Z1},
                                                 {72, &E::MeshN},
                                                 {73, &E::SmoothM},
                                                 {74, &E::SmoothN},
+                                                {40, &E::DefaultStartWidth},
+                                                {41, &E::DefaultEndWidth},
                                                 {75, &E::SurfaceType}};
 
 bool TakenAtItsEnd(const E& e) {
     return (e.PolylineFlags & TakenAtItsEndBits) != 0;
 }
 
-// The arc of a bulge from the plane point (x1, y1) to (x2, y2), in world coordinates relative
-// to the output's origin.
-void DrawBulge(TDrawSession& s, double x1, double y1, double x2, double y2, double bulge) {
+// The segment after the previous vertex is a band when it is wide, an arc when it bulges.
+bool Plain(const TDrawSession& s) {
+    const E& e = s.Run.Entity;
+    return !IsArcBulge(e.PreviousBulge) && !IsWide(s, e.PreviousStartWidth, e.PreviousEndWidth);
+}
+
+// The segment after the previous vertex, from the plane point (x1, y1) to (x2, y2), in world
+// coordinates relative to the output's origin: an arc of its bulge, a band of its widths.
+void DrawShapedSegment(TDrawSession& s, double x1, double y1, double x2, double y2) {
     E& e = s.Run.Entity;
     TWorldPoint points[MaxBulgePoints];
-    const std::size_t count = BulgeArcPoints({x1, y1}, {x2, y2}, bulge, points);
+    const std::size_t count = BulgeArcPoints({x1, y1}, {x2, y2}, e.PreviousBulge, points);
+    if (IsWide(s, e.PreviousStartWidth, e.PreviousEndWidth)) {
+        DrawBand(s, e.PolylineAxes, e.Z1, points, count, e.PreviousStartWidth, e.PreviousEndWidth);
+        return;
+    }
     for (std::size_t i = 0; i < count; ++i) {
         const TWorldPoint w = ObjectToWorld(e.PolylineAxes, points[i].X, points[i].Y, e.Z1);
         points[i] = {w.X - s.OriginX, w.Y - s.OriginY};
@@ -74,8 +88,8 @@ void CompleteVertex(TDrawSession& s) {
     // The resolved colour stays in the entity's colour for the vertices after this one.
     bool shown = ResolveEntityColour(s);
     if (IsSet(e.X1) && IsSet(e.Y1) && shown) {
-        if (IsArcBulge(e.PreviousBulge))
-            DrawBulge(s, e.PlaneX1, e.PlaneY1, planeX, planeY, e.PreviousBulge);
+        if (!Plain(s))
+            DrawShapedSegment(s, e.PlaneX1, e.PlaneY1, planeX, planeY);
         else
             s.Out->Line({e.X1, e.Y1}, {e.X2, e.Y2}, e.Colour);
     }
@@ -92,6 +106,8 @@ void CompleteVertex(TDrawSession& s) {
     e.X2 = Unset;
     e.Y2 = Unset;
     e.PreviousBulge = e.BulgeHere;
+    e.PreviousStartWidth = e.StartWidthHere >= 0 ? e.StartWidthHere : e.DefaultStartWidth;
+    e.PreviousEndWidth = e.EndWidthHere >= 0 ? e.EndWidthHere : e.DefaultEndWidth;
     e.VertexDone = true;
 }
 
@@ -100,8 +116,8 @@ void EndPolyline(TDrawSession& s) {
     bool closed = (e.PolylineFlags & ClosedPolylineBit) != 0;
     if (closed && AllSet(e, {&E::FirstX, &E::FirstY, &E::X1, &E::Y1}) && e.Colour > -1 &&
         e.PaperSpace != 1) {
-        if (IsArcBulge(e.PreviousBulge))
-            DrawBulge(s, e.PlaneX1, e.PlaneY1, e.PlaneFirstX, e.PlaneFirstY, e.PreviousBulge);
+        if (!Plain(s))
+            DrawShapedSegment(s, e.PlaneX1, e.PlaneY1, e.PlaneFirstX, e.PlaneFirstY);
         else
             s.Out->Line({e.FirstX, e.FirstY}, {e.X1, e.Y1}, e.Colour);
     }
@@ -207,6 +223,7 @@ void StartVertexRecord(E& e) {
     e.InVertex = true;
     e.VertexDone = false;
     e.BulgeHere = 0;
+    e.StartWidthHere = e.EndWidthHere = -1;
     e.VertexFlags = 0;
     e.Face1 = e.Face2 = e.Face3 = e.Face4 = 0;
 }
@@ -247,6 +264,8 @@ void StartPolyline(TDrawSession& s) {
     e.PolylineAxes = TObjectAxes();
     e.MeshM = e.MeshN = e.SmoothM = e.SmoothN = e.SurfaceType = 0;
     e.PreviousBulge = 0;
+    e.PreviousStartWidth = e.PreviousEndWidth = -1;
+    e.DefaultStartWidth = e.DefaultEndWidth = 0;
     e.InVertex = false;
     s.Mesh.Count = 0;
     StartAnyEntity(s);
@@ -298,6 +317,13 @@ void PolylineVertices(TDrawSession& s) {
             e.InVertex = false;
     } else if (s.Reader.GroupCode == group::Bulge) {
         if (e.InVertex) (e.VertexDone ? e.PreviousBulge : e.BulgeHere) = s.Reader.GroupValue;
+        return;
+    } else if (s.Reader.GroupCode == group::StartWidth) {
+        if (e.InVertex)
+            (e.VertexDone ? e.PreviousStartWidth : e.StartWidthHere) = s.Reader.GroupValue;
+        return;
+    } else if (s.Reader.GroupCode == group::EndWidth) {
+        if (e.InVertex) (e.VertexDone ? e.PreviousEndWidth : e.EndWidthHere) = s.Reader.GroupValue;
         return;
     }
     Collect(s, VertexGroups);

@@ -161,6 +161,20 @@ INSTANTIATE_TEST_SUITE_P(
               {},
               PolylineHeader(1) + Vertex(200, 100) + Vertex(100, 100, {{42, "1"}}) + Seqend,
               Stroke(7, 200, 300, 100, 300) + HalfCircle(100, 100, 50, true)},
+        // Widths after the vertex's coordinates, or the header's for vertices without their own;
+        // one pixel or less is the centre line.
+        TCase{"PolylineVertexWidthsMakeABand",
+              {},
+              PolylineHeader(0) + Vertex(100, 100, {{40, "10"}, {41, "4"}}) + Vertex(200, 100) +
+                  Seqend,
+              {"PEN 7", "POLYGON (100,295) (200,298) (200,302) (100,305)"}},
+        TCase{"PolylineHeaderWidth",
+              {},
+              PolylineHeader(0, {{40, "10"}, {41, "10"}}) + Vertex(100, 100) + Vertex(200, 100) +
+                  Vertex(200, 200, {{40, "1"}, {41, "1"}}) + Vertex(300, 200) + Seqend,
+              Lines{"PEN 7", "POLYGON (100,295) (200,295) (200,305) (100,305)"} +
+                  Lines{"PEN 7", "POLYGON (195,300) (195,200) (205,200) (205,300)"} +
+                  Stroke(7, 200, 200, 300, 200)},
         TCase{"PolylineBulgeInAMirroredPlane",
               {},
               PolylineHeader(0, MinusZ) + Vertex(-100, 100, {{42, "1"}}) + Vertex(-200, 100) +
