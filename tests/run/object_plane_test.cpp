@@ -79,6 +79,10 @@ INSTANTIATE_TEST_SUITE_P(
               {},
               Arc(-100, 200, 50, 0, 90) + TPairs{{62, "1"}} + MinusZ,
               Lines{"PEN 7"} + ArcVertices(100, 200, 50, 9, 18)},
+        // An extrusion of no length is no plane: the arc is read as the world's.
+        TCase{"ZeroExtrusionIsTheWorlds", {},
+              Arc(100, 200, 50, 0, 90) + TPairs{{210, "0"}, {220, "0"}, {230, "0"}},
+              Lines{"PEN 7"} + ArcVertices(100, 200, 50, 0, 9)},
         TCase{"CircleIsWholeAboutItsMirroredCentre",
               {},
               Circle(-100, 200, 50) + MinusZ,

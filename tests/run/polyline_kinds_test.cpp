@@ -221,6 +221,12 @@ INSTANTIATE_TEST_SUITE_P(
                   Stroke(7, 0, 390, 10, 390) + Stroke(7, 10, 400, 10, 390) +
                   Stroke(7, 10, 390, 0, 390) + Stroke(7, 0, 390, 0, 400) +
                   Stroke(7, 10, 390, 10, 400)},
+        // Rows of 65535 do not fit the buffer: the mesh is drawn as its rows.
+        TCase{"HugePolygonMeshDrawsItsRows",
+              {},
+              PolylineHeader(16, {{71, "65535"}, {72, "65535"}}) + Vertex(0, 0, {{70, "64"}}) +
+                  Vertex(10, 0, {{70, "64"}}) + Vertex(20, 0, {{70, "64"}}) + Seqend,
+              Stroke(7, 0, 400, 10, 400) + Stroke(7, 10, 400, 20, 400)},
         // The frame (vertex flag 16) is not drawn; the fitted vertices (8) are.
         TCase{"SplineFitPolylineDrawsItsFittedVertices",
               {},
