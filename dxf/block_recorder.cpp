@@ -1,5 +1,7 @@
 #include "dxf/block_recorder.h"
 
+#include "render/block_insert.h"
+
 namespace {
 
 constexpr std::size_t SolidCorners = 4;
@@ -43,7 +45,9 @@ void TBlockRecorder::FilledPolygon(const TWorldPoint* outline, std::size_t count
 
 void TBlockRecorder::Insert(std::string_view block, const TPlacement& placement, double colour) {
     Keep(KindInsert,
-         {placement.X, placement.Y, placement.XScale, placement.YScale, placement.Rotation, colour},
+         {placement.X, placement.Y, placement.XScale, placement.YScale, placement.Rotation, colour,
+          placement.ColumnSpacing, placement.RowSpacing,
+          PackArray(placement.Columns, placement.Rows)},
          block);
 }
 

@@ -1,48 +1,32 @@
-// POLYLINE with its VERTEX and SEQEND, TEXT and INSERT: the entities that are more than one set of
-// groups, or that know they are complete only at the next group 0.
+// TEXT and INSERT: the entities that know they are complete only at the next group 0.
 #include "dxf/entity_fields.h"
 #include "dxf/interpreter_states.h"
+#include "dxf/object_axes.h"
 #include "render/text.h"
 
 namespace {
 
 using E = TEntityFields;
 
-constexpr std::int16_t ClosedPolylineBit = 1;
-
-constexpr TGroupField VertexGroups[] = {{10, &E::X2}, {20, &E::Y2}, {62, &E::Colour}};
 constexpr TGroupField TextGroups[] = {
     {10, &E::TextX},        {20, &E::TextY},       {11, &E::AlignX},
     {21, &E::AlignY},       {62, &E::Colour},      {40, &E::TextHeight},
     {50, &E::TextRotation}, {72, &E::TextJustify}, {41, &E::TextWidthFactor},
     {51, &E::TextOblique},  {71, &E::TextMirror},  {73, &E::TextVertical}};
-constexpr TGroupField InsertGroups[] = {
-    {10, &E::X1},    {20, &E::Y1}, {41, &E::XScale}, {42, &E::YScale}, {50, &E::InsertRotation},
-    {62, &E::Colour}};
-
-void CompleteVertex(TDrawSession& s) {
-    E& e = s.Run.Entity;
-    MakeRelative(s, {&E::X2}, {&E::Y2});
-    // The resolved colour stays in the entity's colour for the vertices after this one.
-    bool shown = ResolveEntityColour(s);
-    if (IsSet(e.X1) && IsSet(e.Y1) && shown) s.Out->Line({e.X1, e.Y1}, {e.X2, e.Y2}, e.Colour);
-    if (!IsSet(e.FirstX)) {
-        e.FirstX = e.X2;
-        e.FirstY = e.Y2;
-    }
-    e.X1 = e.X2;
-    e.Y1 = e.Y2;
-    e.X2 = Unset;
-    e.Y2 = Unset;
-}
-
-void EndPolyline(TDrawSession& s) {
-    const E& e = s.Run.Entity;
-    bool closed = (e.PolylineFlags & ClosedPolylineBit) != 0;
-    if (closed && AllSet(e, {&E::FirstX, &E::FirstY, &E::X1, &E::Y1}) && e.Colour > -1)
-        s.Out->Line({e.FirstX, e.FirstY}, {e.X1, e.Y1}, e.Colour);
-    s.Run.State = StateEntity;
-}
+constexpr TGroupField InsertGroups[] = {{10, &E::X1},
+                                        {20, &E::Y1},
+                                        {41, &E::XScale},
+                                        {42, &E::YScale},
+                                        {50, &E::InsertRotation},
+                                        {62, &E::Colour},
+                                        {30, &E::Z1},
+                                        {210, &E::ExtrusionX},
+                                        {220, &E::ExtrusionY},
+                                        {230, &E::ExtrusionZ},
+                                        {70, &E::Columns},
+                                        {71, &E::Rows},
+                                        {44, &E::ColumnSpacing},
+                                        {45, &E::RowSpacing}};
 
 void FinishText(TDrawSession& s) {
     E& e = s.Run.Entity;
@@ -64,36 +48,21 @@ void FinishText(TDrawSession& s) {
 
 void FinishInsert(TDrawSession& s) {
     E& e = s.Run.Entity;
+    TPlacement p{e.X1, e.Y1, e.XScale, e.YScale, e.InsertRotation};
+    p.Columns = e.Columns;
+    p.Rows = e.Rows;
+    p.ColumnSpacing = e.ColumnSpacing;
+    p.RowSpacing = e.RowSpacing;
+    p = PlacementToWorld(EntityAxes(e), p, e.Z1);
+    e.X1 = p.X;
+    e.Y1 = p.Y;
     MakeRelative(s, {&E::X1}, {&E::Y1});
-    if (ResolveEntityColour(s))
-        s.Out->Insert(s.Run.Block.Name.View(), {e.X1, e.Y1, e.XScale, e.YScale, e.InsertRotation},
-                      e.Colour);
+    p.X = e.X1;
+    p.Y = e.Y1;
+    if (ResolveEntityColour(s)) s.Out->Insert(s.Run.Block.Name.View(), p, e.Colour);
 }
 
 } // namespace
-
-// The header's groups are read in state 40, which takes its group 70 as the flags and ignores the
-// rest: a polyline takes its layer and colour from its vertices.
-void StartPolyline(TDrawSession& s) {
-    for (double E::*f : {&E::FirstX, &E::FirstY, &E::X1, &E::Y1, &E::X2, &E::Y2})
-        s.Run.Entity.*f = Unset;
-    s.Run.Entity.PolylineFlags = 0;
-    StartAnyEntity(s);
-}
-
-// The vertex fields are not reset: the vertices of one polyline follow on from each other.
-void StartVertex(TDrawSession& s) {
-    StartAnyEntity(s);
-    s.Run.State = StatePolyline;
-}
-
-// Later vertices are read here too: their VERTEX keywords are ignored, their groups 8 and 62
-// replace those of the vertex before.
-void PolylineVertices(TDrawSession& s) {
-    Collect(s, VertexGroups);
-    if (IsSet(s.Run.Entity.X2) && IsSet(s.Run.Entity.Y2)) CompleteVertex(s);
-    if (IsGroup(s, group::Keyword, "SEQEND")) EndPolyline(s);
-}
 
 void StartText(TDrawSession& s) {
     E& e = s.Run.Entity;
@@ -125,7 +94,10 @@ void StartInsert(TDrawSession& s) {
     e.X1 = e.Y1 = Unset;
     e.XScale = e.YScale = 1;
     e.InsertRotation = 0;
+    e.Columns = e.Rows = 1;
+    e.ColumnSpacing = e.RowSpacing = 0;
     StartAnyEntity(s);
+    StartObjectAxes(s);
     s.Run.Block.Name.Clear();
     s.Run.State = StateInsert;
 }

@@ -91,6 +91,18 @@ void DispatchPair(TDrawSession& s) {
     case StateMText:
         MTextEntity(s);
         break;
+    case StateAwaitExtrusion:
+        AwaitingExtrusion(s);
+        break;
+    case StatePolylineHeader:
+        PolylineHeader(s);
+        break;
+    case StateLwPolyline:
+        LwPolylineEntity(s);
+        break;
+    case StateAnonymousBlock:
+        AnonymousBlockEntity(s);
+        break;
     default:
         break; // stopped: the pair is not looked at
     }

@@ -1,6 +1,7 @@
 // The run driver and the interpreter loop.
 #include "dxf/draw_session.h"
 #include "dxf/group_codes.h"
+#include "dxf/interpreter_states.h"
 #include "render/svg_target.h"
 
 #include <cmath>
@@ -139,9 +140,19 @@ constexpr double UnsetExtent = 1e19; // and beyond: what writers put where they 
 // Reads a pair, unless one is in hand, and dispatches it; an invalid group code stops the run and
 // is reported to the window, when there is one to tell.
 void NextPair(TDrawSession& s, TDrawingWindow* reportTo) {
-    if (!s.Run.PairInHand) s.Reader.ReadPair(s.Run.State);
+    if (!s.Run.PairInHand) {
+        // The end of the input stops the state: what waits in it is finished first.
+        const std::int16_t state = s.Run.State;
+        s.Reader.ReadPair(s.Run.State);
+        if (s.Run.State != state && state == StateAwaitExtrusion) {
+            s.Run.State = state;
+            FinishAwaitingEntity(s);
+            s.Run.State = StateStopped;
+        }
+    }
     s.Run.PairInHand = false;
     if (s.Reader.GroupCode == group::NotANumber) {
+        FinishAwaitingEntity(s);
         if (reportTo) {
             MessageBox(reportTo->WindowHandle(), "Invalid File Structure", "ERROR", MB_ICONHAND);
             ReportOutcome(reportTo->Outcome, TCommandOutcome::InvalidStructure);

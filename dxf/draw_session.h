@@ -6,6 +6,7 @@
 #include "dxf/block_recorder.h"
 #include "dxf/group_reader.h"
 #include "dxf/interpreter_state.h"
+#include "dxf/vertex_buffers.h"
 #include "render/block_insert.h"
 #include "render/draw_output.h"
 #include "render/entity_output.h"
@@ -38,6 +39,8 @@ struct TDrawSession {
     TStrokeFont Font;
     TTextDecoder Decoder; // as the header says texts are written
     TBlockExpansion Blocks{Tables};
+    TLwPolylineState LwPolyline;
+    TMeshState Mesh;
 
     // Where entities go outside block definitions: drawn, or measured.
     TDrawingWindow* Window = nullptr;

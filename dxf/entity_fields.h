@@ -13,12 +13,16 @@ struct TGroupField {
     double TEntityFields::*field;
 };
 
-// Stores the pair at hand in its field: the value of a listed code, or the raw line of group 8
-// as the layer name. Other pairs are ignored.
+// Stores the pair at hand in its field: the value of a listed code, the raw line of group 8 as
+// the layer name, group 67 as the space. Other pairs are ignored.
 template <std::size_t N>
 void Collect(TDrawSession& s, const TGroupField (&groups)[N]) {
     if (s.Reader.GroupCode == group::Layer) {
         s.Run.Entity.Layer = s.Reader.RawLine;
+        return;
+    }
+    if (s.Reader.GroupCode == group::PaperSpace) {
+        s.Run.Entity.PaperSpace = s.Reader.GroupValue;
         return;
     }
     for (const TGroupField& g : groups)
@@ -42,7 +46,11 @@ inline bool AllSet(const TEntityFields& e, std::initializer_list<double TEntityF
 inline void StartAnyEntity(TDrawSession& s) {
     s.Run.Entity.Colour = s.Run.CurrentColour;
     s.Run.Entity.Layer.Clear();
+    s.Run.Entity.PaperSpace = 0;
 }
+
+// The elevation and extrusion of a planar kind, before its groups give them.
+void StartObjectAxes(TDrawSession& s);
 
 // Coordinates in the frame of the output: relative to the block's base point while a block
 // definition is recorded (the origin is 0 otherwise, and taking 0 away changes no value).

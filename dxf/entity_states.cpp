@@ -1,7 +1,10 @@
 // State 40 and the entities that finish on their coordinates: LINE, 3DLINE, ARC, CIRCLE, POINT,
-// SOLID, and the 3DFACE, which finishes at the next group 0.
+// SOLID and TRACE, and the 3DFACE, which finishes at the next group 0. An arc, circle or solid is
+// drawn once its extrusion, which files give after the coordinates, is known: at its group 230,
+// at the next group 0, or at the end of the reading.
 #include "dxf/entity_fields.h"
 #include "dxf/interpreter_states.h"
+#include "dxf/object_axes.h"
 #include "render/curve_walker.h"
 #include "store/rounding.h"
 
@@ -11,20 +14,35 @@ using E = TEntityFields;
 
 constexpr TGroupField LineGroups[] = {
     {10, &E::X1}, {20, &E::Y1}, {11, &E::X2}, {21, &E::Y2}, {62, &E::Colour}};
-constexpr TGroupField ArcGroups[] = {{10, &E::X1},         {20, &E::Y1},       {40, &E::Radius},
-                                     {50, &E::StartAngle}, {51, &E::EndAngle}, {62, &E::Colour}};
+constexpr TGroupField ArcGroups[] = {
+    {10, &E::X1},          {20, &E::Y1},         {40, &E::Radius}, {50, &E::StartAngle},
+    {51, &E::EndAngle},    {62, &E::Colour},     {30, &E::Z1},     {210, &E::ExtrusionX},
+    {220, &E::ExtrusionY}, {230, &E::ExtrusionZ}};
 constexpr TGroupField CircleGroups[] = {
-    {10, &E::X1}, {20, &E::Y1}, {40, &E::Radius}, {62, &E::Colour}};
+    {10, &E::X1}, {20, &E::Y1},          {40, &E::Radius},      {62, &E::Colour},
+    {30, &E::Z1}, {210, &E::ExtrusionX}, {220, &E::ExtrusionY}, {230, &E::ExtrusionZ}};
 constexpr TGroupField PointGroups[] = {{10, &E::X1}, {20, &E::Y1}, {62, &E::Colour}};
-constexpr TGroupField CornerGroups[] = {{10, &E::X1}, {20, &E::Y1}, {11, &E::X2},
-                                        {21, &E::Y2}, {12, &E::X3}, {22, &E::Y3},
-                                        {13, &E::X4}, {23, &E::Y4}, {62, &E::Colour}};
+constexpr TGroupField SolidGroups[] = {
+    {10, &E::X1},         {20, &E::Y1}, {11, &E::X2},          {21, &E::Y2},
+    {12, &E::X3},         {22, &E::Y3}, {13, &E::X4},          {23, &E::Y4},
+    {62, &E::Colour},     {30, &E::Z1}, {210, &E::ExtrusionX}, {220, &E::ExtrusionY},
+    {230, &E::ExtrusionZ}};
+constexpr TGroupField FaceGroups[] = {
+    {10, &E::X1}, {20, &E::Y1}, {11, &E::X2}, {21, &E::Y2},     {12, &E::X3},
+    {22, &E::Y3}, {13, &E::X4}, {23, &E::Y4}, {62, &E::Colour}, {70, &E::EdgeFlags}};
+constexpr TGroupField ExtrusionGroups[] = {
+    {210, &E::ExtrusionX}, {220, &E::ExtrusionY}, {230, &E::ExtrusionZ}};
 
 void StartEntity(TDrawSession& s, std::int16_t state, std::initializer_list<double E::*> fields) {
     for (double E::*f : fields)
         s.Run.Entity.*f = Unset;
     StartAnyEntity(s);
     s.Run.State = state;
+}
+
+void StartPlanar(TDrawSession& s, std::int16_t state, std::initializer_list<double E::*> fields) {
+    StartEntity(s, state, fields);
+    StartObjectAxes(s);
 }
 
 struct TEntityStart {
@@ -43,11 +61,11 @@ const TEntityStart EntityStarts[] = {
      }},
     {"ARC",
      [](TDrawSession& s) {
-         StartEntity(s, StateArc, {&E::X1, &E::Y1, &E::Radius, &E::StartAngle, &E::EndAngle});
+         StartPlanar(s, StateArc, {&E::X1, &E::Y1, &E::Radius, &E::StartAngle, &E::EndAngle});
      }},
     {"CIRCLE",
      [](TDrawSession& s) {
-         StartEntity(s, StateCircle, {&E::X1, &E::Y1, &E::Radius});
+         StartPlanar(s, StateCircle, {&E::X1, &E::Y1, &E::Radius});
      }},
     {"POINT",
      [](TDrawSession& s) {
@@ -55,41 +73,144 @@ const TEntityStart EntityStarts[] = {
      }},
     {"SOLID",
      [](TDrawSession& s) {
-         StartEntity(s, StateSolid,
+         StartPlanar(s, StateSolid,
+                     {&E::X1, &E::Y1, &E::X2, &E::Y2, &E::X3, &E::Y3, &E::X4, &E::Y4});
+     }},
+    // A TRACE is a solid band: its four corners as a SOLID gives them.
+    {"TRACE",
+     [](TDrawSession& s) {
+         StartPlanar(s, StateSolid,
                      {&E::X1, &E::Y1, &E::X2, &E::Y2, &E::X3, &E::Y3, &E::X4, &E::Y4});
      }},
     {"3DFACE",
      [](TDrawSession& s) {
          StartEntity(s, StateFace,
                      {&E::X1, &E::Y1, &E::X2, &E::Y2, &E::X3, &E::Y3, &E::X4, &E::Y4});
+         s.Run.Entity.EdgeFlags = 0;
      }},
     {"POLYLINE", StartPolyline},
     {"VERTEX", StartVertex},
     {"TEXT", StartText},
     {"INSERT", StartInsert},
     {"MTEXT", StartMText},
+    {"LWPOLYLINE", StartLwPolyline},
+    {"DIMENSION", StartDimension},
+    {"ARC_DIMENSION", StartDimension},
+    {"LARGE_RADIAL_DIMENSION", StartDimension},
+    {"ACAD_TABLE", StartTable},
 };
 
-// The edges of a 3DFACE, decided by which x values are set.
+// The edges of a 3DFACE, decided by which x values are set; group 70 hides the first to fourth
+// edge with its bits 1, 2, 4 and 8 (the edge back to corner 1 of a face of three is its third).
 template <typename F>
 void ForEachFaceEdge(const E& e, F edge) {
-    if (IsSet(e.X1) && IsSet(e.X2)) edge(e.X1, e.Y1, e.X2, e.Y2);
-    if (IsSet(e.X2) && IsSet(e.X3)) edge(e.X2, e.Y2, e.X3, e.Y3);
+    const int hidden = RoundToInt16(e.EdgeFlags);
+    auto shown = [&](int bit) { return (hidden & bit) == 0; };
+    if (IsSet(e.X1) && IsSet(e.X2) && shown(1)) edge(e.X1, e.Y1, e.X2, e.Y2);
+    if (IsSet(e.X2) && IsSet(e.X3) && shown(2)) edge(e.X2, e.Y2, e.X3, e.Y3);
     if (IsSet(e.X4)) {
-        if (IsSet(e.X3)) edge(e.X3, e.Y3, e.X4, e.Y4);
-        if (IsSet(e.X1)) edge(e.X4, e.Y4, e.X1, e.Y1);
-    } else if (IsSet(e.X1) && IsSet(e.X3)) {
+        if (IsSet(e.X3) && shown(4)) edge(e.X3, e.Y3, e.X4, e.Y4);
+        if (IsSet(e.X1) && shown(8)) edge(e.X4, e.Y4, e.X1, e.Y1);
+    } else if (IsSet(e.X1) && IsSet(e.X3) && shown(4)) {
         edge(e.X3, e.Y3, e.X1, e.Y1);
+    }
+}
+
+// Waits for the extrusion of a complete arc, circle or solid.
+void AwaitExtrusion(TDrawSession& s, std::int16_t kind) {
+    s.Run.Entity.Pending = kind;
+    s.Run.State = StateAwaitExtrusion;
+}
+
+void DrawArcEntity(TDrawSession& s) {
+    E& e = s.Run.Entity;
+    const TArcShape arc = ArcToWorld(
+        EntityAxes(e), {{e.X1, e.Y1}, e.Radius, e.Radius, e.StartAngle, e.EndAngle, 0}, e.Z1);
+    e.X1 = arc.Centre.X;
+    e.Y1 = arc.Centre.Y;
+    MakeRelative(s, {&E::X1}, {&E::Y1});
+    if (ResolveEntityColour(s))
+        s.Out->Arc({{e.X1, e.Y1}, arc.RX, arc.RY, arc.Start, arc.End, arc.Rotation}, e.Colour);
+}
+
+void DrawCircleEntity(TDrawSession& s) {
+    E& e = s.Run.Entity;
+    const TArcShape arc =
+        ArcToWorld(EntityAxes(e), {{e.X1, e.Y1}, e.Radius, e.Radius, 0, FullTurn, 0}, e.Z1);
+    e.X1 = arc.Centre.X;
+    e.Y1 = arc.Centre.Y;
+    MakeRelative(s, {&E::X1}, {&E::Y1});
+    if (ResolveEntityColour(s))
+        s.Out->Arc({{e.X1, e.Y1}, arc.RX, arc.RY, arc.Start, arc.End, arc.Rotation}, e.Colour);
+}
+
+void DrawSolidEntity(TDrawSession& s) {
+    E& e = s.Run.Entity;
+    const TObjectAxes axes = EntityAxes(e);
+    const std::initializer_list<std::pair<double E::*, double E::*>> corners = {
+        {&E::X1, &E::Y1}, {&E::X2, &E::Y2}, {&E::X3, &E::Y3}, {&E::X4, &E::Y4}};
+    for (const auto& [x, y] : corners) {
+        const TWorldPoint w = ObjectToWorld(axes, e.*x, e.*y, e.Z1);
+        e.*x = w.X;
+        e.*y = w.Y;
+    }
+    MakeRelative(s, {&E::X1, &E::X2, &E::X3, &E::X4}, {&E::Y1, &E::Y2, &E::Y3, &E::Y4});
+    if (ResolveEntityColour(s)) {
+        // DXF lists the corners so that 1-2 and 3-4 run the same way; 1, 2, 4, 3 walks the outline.
+        const TWorldPoint outline[4] = {{e.X1, e.Y1}, {e.X2, e.Y2}, {e.X4, e.Y4}, {e.X3, e.Y3}};
+        s.Out->FilledPolygon(outline, 4, e.Colour);
     }
 }
 
 } // namespace
 
+void StartObjectAxes(TDrawSession& s) {
+    E& e = s.Run.Entity;
+    e.Z1 = 0;
+    e.ExtrusionX = e.ExtrusionY = 0;
+    e.ExtrusionZ = 1;
+}
+
+void FinishAwaitingEntity(TDrawSession& s) {
+    if (s.Run.State != StateAwaitExtrusion) return;
+    switch (s.Run.Entity.Pending) {
+    case StateArc:
+        DrawArcEntity(s);
+        break;
+    case StateCircle:
+        DrawCircleEntity(s);
+        break;
+    case StateSolid:
+        DrawSolidEntity(s);
+        break;
+    default:
+        break;
+    }
+    s.Run.State = StateEntity;
+}
+
+// The groups of state 40 keep their meaning here: group 70 still sets the polyline flags.
+void AwaitingExtrusion(TDrawSession& s) {
+    if (s.Reader.GroupCode == group::Keyword) {
+        FinishAwaitingEntity(s);
+        s.Run.PairInHand = true;
+        return;
+    }
+    if (s.Reader.GroupCode == group::Flags) {
+        s.Run.Entity.PolylineFlags = RoundToInt16(s.Reader.GroupValue);
+        return;
+    }
+    for (const TGroupField& g : ExtrusionGroups)
+        if (s.Reader.GroupCode == g.code) s.Run.Entity.*(g.field) = s.Reader.GroupValue;
+    if (s.Reader.GroupCode == group::ExtrusionZ) FinishAwaitingEntity(s);
+}
+
 bool ResolveEntityColour(TDrawSession& s) {
     const TBlockDefinition& block = s.Run.Block;
     const double byBlock = block.Begun ? double(block.Record.Colour) : double(s.Run.CurrentColour);
     ResolveColour(s.Tables, s.Run.Entity.Layer.View(), s.Run.Entity.Colour, byBlock);
-    return s.Run.Entity.Colour > -1;
+    // The window shows model space: what belongs to paper space is left out.
+    return s.Run.Entity.Colour > -1 && s.Run.Entity.PaperSpace != 1;
 }
 
 void EntityKeyword(TDrawSession& s) {
@@ -123,22 +244,13 @@ void LineEntity(TDrawSession& s) {
 
 void ArcEntity(TDrawSession& s) {
     Collect(s, ArcGroups);
-    E& e = s.Run.Entity;
-    if (!AllSet(e, {&E::X1, &E::Y1, &E::Radius, &E::StartAngle, &E::EndAngle})) return;
-    MakeRelative(s, {&E::X1}, {&E::Y1});
-    if (ResolveEntityColour(s))
-        s.Out->Arc({{e.X1, e.Y1}, e.Radius, e.Radius, e.StartAngle, e.EndAngle, 0}, e.Colour);
-    s.Run.State = StateEntity;
+    if (AllSet(s.Run.Entity, {&E::X1, &E::Y1, &E::Radius, &E::StartAngle, &E::EndAngle}))
+        AwaitExtrusion(s, StateArc);
 }
 
 void CircleEntity(TDrawSession& s) {
     Collect(s, CircleGroups);
-    E& e = s.Run.Entity;
-    if (!AllSet(e, {&E::X1, &E::Y1, &E::Radius})) return;
-    MakeRelative(s, {&E::X1}, {&E::Y1});
-    if (ResolveEntityColour(s))
-        s.Out->Arc({{e.X1, e.Y1}, e.Radius, e.Radius, 0, FullTurn, 0}, e.Colour);
-    s.Run.State = StateEntity;
+    if (AllSet(s.Run.Entity, {&E::X1, &E::Y1, &E::Radius})) AwaitExtrusion(s, StateCircle);
 }
 
 void PointEntity(TDrawSession& s) {
@@ -151,21 +263,14 @@ void PointEntity(TDrawSession& s) {
 }
 
 void SolidEntity(TDrawSession& s) {
-    Collect(s, CornerGroups);
-    E& e = s.Run.Entity;
-    if (!AllSet(e, {&E::X1, &E::Y1, &E::X2, &E::Y2, &E::X3, &E::Y3, &E::X4, &E::Y4})) return;
-    MakeRelative(s, {&E::X1, &E::X2, &E::X3, &E::X4}, {&E::Y1, &E::Y2, &E::Y3, &E::Y4});
-    if (ResolveEntityColour(s)) {
-        // DXF lists the corners so that 1-2 and 3-4 run the same way; 1, 2, 4, 3 walks the outline.
-        const TWorldPoint outline[4] = {{e.X1, e.Y1}, {e.X2, e.Y2}, {e.X4, e.Y4}, {e.X3, e.Y3}};
-        s.Out->FilledPolygon(outline, 4, e.Colour);
-    }
-    s.Run.State = StateEntity;
+    Collect(s, SolidGroups);
+    if (AllSet(s.Run.Entity, {&E::X1, &E::Y1, &E::X2, &E::Y2, &E::X3, &E::Y3, &E::X4, &E::Y4}))
+        AwaitExtrusion(s, StateSolid);
 }
 
 void FaceEntity(TDrawSession& s) {
     if (s.Reader.GroupCode != group::Keyword) {
-        Collect(s, CornerGroups);
+        Collect(s, FaceGroups);
         return;
     }
     E& e = s.Run.Entity;

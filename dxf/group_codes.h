@@ -23,9 +23,18 @@ constexpr double XScale = 41;
 constexpr double YScale = 42;
 constexpr double Angle = 50; // start angle, rotation
 constexpr double EndAngle = 51;
+constexpr double Elevation = 38;  // an LWPOLYLINE's
+constexpr double StartWidth = 40; // of a polyline vertex's segment
+constexpr double EndWidth = 41;
+constexpr double Bulge = 42;         // of a polyline vertex
+constexpr double ConstantWidth = 43; // of an LWPOLYLINE
 constexpr double Colour = 62;
+constexpr double PaperSpace = 67; // 1: the entity belongs to paper space
 constexpr double Flags = 70;
 constexpr double Justification = 72;
+constexpr double ExtrusionX = 210; // the extrusion direction; 220 and 230 its y and z
+constexpr double ExtrusionY = 220;
+constexpr double ExtrusionZ = 230;
 constexpr double NotANumber = -1; // what a code line that is no number reads as
 
 } // namespace group

@@ -2,6 +2,7 @@
 // the fields of the entity being read.
 #pragma once
 
+#include "geometry/arbitrary_axis.h"
 #include "store/drawing_records.h"
 #include "store/line_text.h"
 
@@ -52,7 +53,13 @@ enum : std::int16_t {
     StateFace = 465,
     StateInsert = 470,
     StatePoint = 480,
-    StateMText = 490,
+    StateMText = 520,
+    // An arc, circle or solid that is complete, waiting for the extrusion that follows its
+    // coordinates until the next group 0.
+    StateAwaitExtrusion = 490,
+    StatePolylineHeader = 445,
+    StateLwPolyline = 500,
+    StateAnonymousBlock = 510, // DIMENSION and its newer kinds, ACAD_TABLE
 };
 
 // The block being defined, or the one defined last.
@@ -84,6 +91,34 @@ struct TEntityFields {
     double TextHeight = 0, TextRotation = 0, TextJustify = 0;
     double TextWidthFactor = 1, TextOblique = 0, TextMirror = 0, TextVertical = 0;
     double MTextWidth = 0, MTextSpacing = 1, MTextAttachment = 1;
+    // The object coordinate system of planar kinds: group 30 of the first point (the elevation)
+    // and the extrusion direction 210, 220, 230.
+    double Z1 = 0;
+    double ExtrusionX = 0, ExtrusionY = 0, ExtrusionZ = 1;
+    double PaperSpace = 0;    // group 67: 1 for an entity of paper space
+    double EdgeFlags = 0;     // a 3DFACE's group 70: bits 1, 2, 4, 8 hide edges 1 ... 4
+    std::int16_t Pending = 0; // the kind (its state) that StateAwaitExtrusion finishes
+    // An INSERT's array: columns 70, rows 71, their spacings 44, 45.
+    double Columns = 1, Rows = 1, ColumnSpacing = 0, RowSpacing = 0;
+    // What a POLYLINE's header gives its vertices: the plane of a 2D polyline (its elevation is
+    // the header's group 30) and whether it lies in paper space.
+    TObjectAxes PolylineAxes;
+    double PolylinePaperSpace = 0;
+    // Mesh sizes of the header: 71 and 72 (M and N), the smoothed ones 73 and 74, surface type 75.
+    double MeshM = 0, MeshN = 0, SmoothM = 0, SmoothN = 0, SurfaceType = 0;
+    // The vertex being read: its flags (70) and, for a face of a polyface mesh, the vertices it
+    // names (71 ... 74).
+    double VertexFlags = 0;
+    double Face1 = 0, Face2 = 0, Face3 = 0, Face4 = 0;
+    bool InVertex = false;   // between a VERTEX keyword and the next group 0
+    bool VertexDone = false; // its 10 and 20 have come
+    // Bulges (42): of the vertex being read before its 10 and 20, and of the previous vertex,
+    // whose segment the next vertex ends. The previous and first vertices in their own plane.
+    double BulgeHere = 0, PreviousBulge = 0;
+    // Widths (40, 41) likewise, negative where the vertex gives none: the header's then apply.
+    double StartWidthHere = -1, EndWidthHere = -1, PreviousStartWidth = -1, PreviousEndWidth = -1;
+    double DefaultStartWidth = 0, DefaultEndWidth = 0;
+    double PlaneX1 = 0, PlaneY1 = 0, PlaneFirstX = 0, PlaneFirstY = 0;
 };
 
 // The text of an MTEXT, its groups 3 and 1 joined in order, in a buffer of fixed size: what

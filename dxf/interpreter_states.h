@@ -35,6 +35,14 @@ void PolylineVertices(TDrawSession& s);
 void TextEntity(TDrawSession& s);
 void InsertEntity(TDrawSession& s);
 void MTextEntity(TDrawSession& s);
+void AwaitingExtrusion(TDrawSession& s);
+void PolylineHeader(TDrawSession& s);
+void LwPolylineEntity(TDrawSession& s);
+void AnonymousBlockEntity(TDrawSession& s);
+
+// Draws the arc, circle or solid that waits for its extrusion, if one does: at the end of the
+// reading, which no group 0 announces.
+void FinishAwaitingEntity(TDrawSession& s);
 
 // Keywords of state 40 that start the kinds of polylines, texts and inserts.
 void StartPolyline(TDrawSession& s);
@@ -42,3 +50,6 @@ void StartVertex(TDrawSession& s);
 void StartText(TDrawSession& s);
 void StartInsert(TDrawSession& s);
 void StartMText(TDrawSession& s);
+void StartLwPolyline(TDrawSession& s);
+void StartDimension(TDrawSession& s);
+void StartTable(TDrawSession& s);

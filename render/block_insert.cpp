@@ -2,6 +2,8 @@
 
 #include "store/drawing_tables.h"
 
+#include <cmath>
+
 namespace {
 
 constexpr double HalfTurn = 180;
@@ -109,7 +111,11 @@ void TBlockExpansion::Replay(TEntityOutput& out, const TEntityRecord& e) {
     case KindInsert: {
         TNameRecord name;
         Tables.NameStore.Get(e.NameIndex, &name);
-        Insert(out, std::string_view(name.Characters, name.Length), {e.P1, e.P2, e.P3, e.P4, e.P5});
+        TPlacement placement{e.P1, e.P2, e.P3, e.P4, e.P5};
+        UnpackArray(e.P9, placement.Columns, placement.Rows);
+        placement.ColumnSpacing = e.P7;
+        placement.RowSpacing = e.P8;
+        Insert(out, std::string_view(name.Characters, name.Length), placement);
         break;
     }
     case KindArc:
@@ -126,7 +132,44 @@ void TBlockExpansion::Replay(TEntityOutput& out, const TEntityRecord& e) {
 void TBlockExpansion::Insert(TEntityOutput& out, std::string_view block,
                              const TPlacement& placement) {
     std::int16_t index;
-    if (FindBlock(Tables, block, index)) InsertBlock(out, index, placement);
+    if (!FindBlock(Tables, block, index)) return;
+    const double columns = ArrayCount(placement.Columns), rows = ArrayCount(placement.Rows);
+    if (columns == 1 && rows == 1) {
+        InsertBlock(out, index, placement);
+        return;
+    }
+    // Each copy costs the budget one record besides its own, so that an array of an empty block
+    // ends as soon as one of a full block does.
+    double c, sn;
+    ArrayTurn.Of(placement.Rotation * DegreesToRadians, c, sn);
+    for (double row = 0; row < rows; ++row)
+        for (double column = 0; column < columns; ++column) {
+            if (RecordBudget <= 0) return;
+            --RecordBudget;
+            const double u = column * placement.ColumnSpacing, v = row * placement.RowSpacing;
+            TPlacement copy{placement.X + u * c - v * sn, placement.Y + u * sn + v * c,
+                            placement.XScale, placement.YScale, placement.Rotation};
+            InsertBlock(out, index, copy);
+        }
+}
+
+double ArrayCount(double count) {
+    if (!(count >= 1)) return 1;
+    return count >= MaxArrayCount ? MaxArrayCount : std::floor(count);
+}
+
+double PackArray(double columns, double rows) {
+    const double c = ArrayCount(columns), r = ArrayCount(rows);
+    return c == 1 && r == 1 ? 0 : c * ArrayPacking + r;
+}
+
+void UnpackArray(double packed, double& columns, double& rows) {
+    if (!(packed > 0)) {
+        columns = rows = 1;
+        return;
+    }
+    columns = std::floor(packed / ArrayPacking);
+    rows = packed - columns * ArrayPacking;
 }
 
 void TBlockExpansion::InsertBlock(TEntityOutput& out, std::int16_t blockIndex,

@@ -20,6 +20,17 @@ struct TInsertFrame {
 
 constexpr int InsertStackSize = 20;
 
+// An INSERT's array has at most this many columns and as many rows; the run's record budget
+// bounds the copies of one insert further (each copy costs one record besides its own).
+constexpr double MaxArrayCount = 32767;
+constexpr double ArrayPacking = 65536;
+
+// A count of columns or rows as drawn: at least 1, whole, at most MaxArrayCount.
+double ArrayCount(double count);
+// Columns and rows in one stored number (0 for a single copy), and back.
+double PackArray(double columns, double rows);
+void UnpackArray(double packed, double& columns, double& rows);
+
 class TBlockExpansion {
   public:
     explicit TBlockExpansion(TDrawingTables& tables) : Tables(tables) {}
@@ -48,4 +59,5 @@ class TBlockExpansion {
     int Depth = 0;
     TInsertFrame Stack[InsertStackSize]; // frame k (1 ... Depth) at index k - 1
     TWorldPoint ArcPoints[MaxArcSegments + 1];
+    TTurn ArrayTurn;
 };

@@ -21,13 +21,18 @@ struct TArcShape {
 };
 
 // Where and how a block is inserted: scaled first, then turned about its base point, then its
-// base point moved onto (X, Y).
+// base point moved onto (X, Y). An array repeats it Columns x Rows times, the copies spaced along
+// the turned axes (not scaled).
 struct TPlacement {
     double X = 0;
     double Y = 0;
     double XScale = 1;
     double YScale = 1;
     double Rotation = 0; // degrees, counter-clockwise
+    double Columns = 1;
+    double Rows = 1;
+    double ColumnSpacing = 0;
+    double RowSpacing = 0;
 };
 
 class TEntityOutput {

@@ -64,4 +64,22 @@ TEST(Corpus, EveryDrawingReadsTheSameWithEitherLineEnd) {
     EXPECT_GT(drawingSomething, drawings / 2); // one of them has an empty ENTITIES section
 }
 
+// The modern drawings (R13 and later) end to end: read without a message, and the metafile
+// replays the picture on the window.
+TEST(Corpus, ModernDrawingsDrawAndTheirMetafilesReplayThem) {
+    const fs::path modern = Corpus / "modern";
+    if (!fs::is_directory(modern))
+        GTEST_SKIP() << "needs the shared corpus, which is not at " << modern.lexically_normal();
+    for (const fs::directory_entry& entry : fs::directory_iterator(modern)) {
+        if (entry.path().extension() != ".dxf") continue;
+        const std::string name = entry.path().filename().string();
+        TRunHarness run;
+        run.UseDxf(ReadBytes(entry.path()), "corpus.dxf");
+        if (fs::exists(BuiltFont)) fs::copy_file(BuiltFont, run.Folder() / "police.dat");
+        run.Run(true);
+        EXPECT_TRUE(run.Messages().empty()) << name;
+        EXPECT_EQ(DifferingPixels(run.Pixels(), run.PlayedMetafile()), 0) << name;
+    }
+}
+
 } // namespace

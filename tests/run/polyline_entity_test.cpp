@@ -54,12 +54,9 @@ INSTANTIATE_TEST_SUITE_P(
     Entities, Polylines,
     testing::Values(
         TPolylineCase{"Closed", {}, Polyline(1, Corner), FirstTwo + Stroke(7, 0, 400, 10, 390)},
-        // Bulges, widths and vertex flags are not used.
-        TPolylineCase{
-            "Open",
-            {},
-            Polyline(0, {{0, 0, {{42, "1"}, {40, "2"}, {41, "2"}, {70, "1"}}}, {10, 0}, {10, 10}}),
-            FirstTwo},
+        // The flags of a plain polyline's vertices are not used (bulges and widths:
+        // polyline_kinds_test.cpp).
+        TPolylineCase{"Open", {}, Polyline(0, {{0, 0, {{70, "1"}}}, {10, 0}, {10, 10}}), FirstTwo},
         TPolylineCase{"OneVertex", {}, Polyline(0, {{5, 5}}), {}},
         TPolylineCase{"OneVertexClosed", {}, Polyline(1, {{5, 5}}), Stroke(7, 5, 395, 5, 395)},
         // Nothing of it, the closing segment neither; the LINE after it is read as usual.
