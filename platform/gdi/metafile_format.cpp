@@ -113,6 +113,21 @@ Placeable DecodePlaceable(const std::uint8_t* in) {
     return p;
 }
 
+void EncodePlaceable(const Placeable& p, std::uint8_t* out) {
+    Put32(out, PlaceableKey);
+    Put16(out + 4, 0); // handle, 0 on disk
+    Put16(out + 6, std::uint16_t(p.left));
+    Put16(out + 8, std::uint16_t(p.top));
+    Put16(out + 10, std::uint16_t(p.right));
+    Put16(out + 12, std::uint16_t(p.bottom));
+    Put16(out + 14, p.unitsPerInch);
+    Put32(out + 16, 0); // reserved
+    std::uint16_t sum = 0;
+    for (std::size_t i = 0; i < 20; i += 2)
+        sum ^= Get16(out + i);
+    Put16(out + 20, sum);
+}
+
 namespace {
 
 void PutColour(std::uint8_t* out, COLORREF c) {

@@ -180,7 +180,10 @@ std::vector<FileCase> FileCases() {
         {"size of 4 GB", Patch16(good, 8, 0xFFFF), false, false, kBlack},
         {"largest record beyond the file", Patch16(good, 12, 0x7000), false, false, kBlack},
         {"garbage", Garbage(4096, 1), false, false, kBlack},
-        {"a placeable header", RedLine().Eof().PlaceableFile(), true, true, kRed},
+        // Its box is the canvas, so the picture keeps its pixels (on white).
+        {"a placeable header", RedLine().Eof().PlaceableFile(40, 40), true, true, kRed},
+        {"a placeable header counted in the size", RedLine().Eof().PlaceableFile(40, 40, true),
+         true, true, kRed},
         {"a placeable header alone", Cut(RedLine().PlaceableFile(), 30), false, false, kBlack},
         {"type 2 and version 0x0100", RedLine().Eof().File(2, 0x0100), true, true, kRed},
         {"no EOF record", RedLine().File(), true, true, kRed},
