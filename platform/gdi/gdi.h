@@ -70,6 +70,11 @@ constexpr COLORREF CLR_INVALID = 0xFFFFFFFF;
 // A DC that records into the metafile file name. The file appears only at CloseMetaFile; until
 // then an earlier file of that name stays as it was. 0 when the file cannot be created.
 HDC CreateMetaFile(const char* fileName);
+// The same for a portable metafile, which other programs show at its size and on black: the
+// same records after a placeable header (box 0, 0, width, height at 96 units an inch), an
+// anisotropic window of that size at 0, 0 and a black polygon over it, drawn with a brush and a
+// pen that are deleted again, so that later objects take the indices of a plain file.
+HDC CreatePortableMetaFile(const char* fileName, int width, int height);
 // Completes the recording and moves the file into place; 0 (and no file) when that fails.
 // DeleteDC on a recording DC instead abandons it: no file appears, an earlier one stays.
 HMETAFILE CloseMetaFile(HDC dc);

@@ -173,6 +173,8 @@ TEST_F(ConvertTest, BadArgumentsGiveOne) {
         {"--fit", "--play", "a.wmf"},
         {"--world-file", "--png", "a.png", "--play", "a.wmf"},
         {"--world-file", "a.dxf"},
+        {"--portable", "a.dxf"},
+        {"--portable", "--play", "a.wmf"},
     };
     for (const auto& arguments : cases) {
         TResult r = Convert(arguments);
@@ -208,6 +210,27 @@ TEST_F(ConvertTest, EachModeSavesThePictureTheWindowShows) {
     EXPECT_EQ(play.status, 0);
     EXPECT_EQ(DifferingPixels(Png("play.png"), drawn), 0);
     EXPECT_EQ(DifferingPixels(Png("play.png"), InProgram(CmPlayMetafile, In("drawing.WMF"))), 0);
+}
+
+// "MetaFile" plays a portable metafile to exactly the picture drawn; the plain one beside it
+// stays as it was.
+TEST_F(ConvertTest, APortableMetafilePlaysToThePictureDrawn) {
+    std::string dxf = Write("drawing.dxf", Drawing());
+    Surface drawn = InProgram(CmDrawDxf, dxf);
+    ASSERT_EQ(Convert({"--size", Size, "--wmf", dxf}).status, 0);
+    std::string plain = ReadAll(In("drawing.WMF"));
+    TResult record = Convert(
+        {"--size", Size, "--overwrite", "--wmf", "--portable", "--png", In("record.png"), dxf});
+    ASSERT_EQ(record.status, 0) << record.err;
+    std::string portable = ReadAll(In("drawing.WMF"));
+    EXPECT_EQ(portable.substr(0, 4), "\xD7\xCD\xC6\x9A");
+    EXPECT_GT(portable.size(), plain.size());
+    EXPECT_EQ(portable.substr(portable.size() - (plain.size() - 18)), plain.substr(18))
+        << "the plain file's records end the portable one";
+    EXPECT_EQ(DifferingPixels(Png("record.png"), drawn), 0);
+    TResult play = Convert({"--play", In("drawing.WMF"), "--size", Size, "--png", In("play.png")});
+    EXPECT_EQ(play.status, 0);
+    EXPECT_EQ(DifferingPixels(Png("play.png"), drawn), 0);
 }
 
 // The world file places the picture: with the header's view, and with the view fitted, where each

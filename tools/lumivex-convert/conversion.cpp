@@ -128,6 +128,7 @@ class TConvertApp : public TViewerApp {
     std::unique_ptr<TWindow> CreateMainWindow() override {
         std::unique_ptr<TWindow> window = TViewerApp::CreateMainWindow();
         static_cast<TViewerWindow&>(*window).FitToDrawing = Options.Fit;
+        static_cast<TViewerWindow&>(*window).PortableMetafile = Options.Portable;
         return window;
     }
 
