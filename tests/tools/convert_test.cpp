@@ -324,6 +324,7 @@ TEST_F(ConvertTest, MemoryOverflowGivesFourAndSavesNothing) {
 TEST_F(ConvertTest, EverythingElseGivesOne) {
     std::string dxf = Write("drawing.dxf", Drawing());
     Write("bad.wmf", "no metafile");
+    Write("badheader.wmf", std::string("\x01\x00\x0A\x00\x00\x03", 6) + std::string(40, '\0'));
     // A DXF name whose metafile name would not fit: the first dot at the end of 79 characters.
     std::string longDir = In(std::string(60 - folder_.string().size(), 'd'));
     fs::create_directory(longDir);
@@ -341,7 +342,10 @@ TEST_F(ConvertTest, EverythingElseGivesOne) {
     };
     const Case cases[] = {
         {{In("missing.dxf")}, "ERROR: Cannot open file\n"},
-        {{"--play", In("bad.wmf")}, "is not a metafile that can be read"},
+        {{"--play", In("bad.wmf")}, "is not a metafile that can be read: too short for a header\n"},
+        {{"--play", In("missing.wmf")},
+         "is not a metafile that can be read: cannot open the file\n"},
+        {{"--play", In("badheader.wmf")}, "is not a metafile that can be read: bad header size\n"},
         {{"--wmf", dotted}, "ERROR: Cannot create metafile\n"},
         {{"--wmf", dottedBroken}, "ERROR: Cannot create metafile\nERROR: Invalid File Structure\n"},
         {{noExtension}, "File Open: Path too long\n"},

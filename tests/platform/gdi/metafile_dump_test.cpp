@@ -109,4 +109,35 @@ TEST(MetafileDump, ToolPrintsTheDumpAndFailsOnBadFiles) {
     EXPECT_EQ(run(""), 2);
 }
 
+// What a program tells when it cannot use a file: the first thing wrong with it.
+TEST(MetafileDump, SaysWhatIsWrongWithAFile) {
+    const struct {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        std::string problem;
+    } cases[] = {
+        {"a sound file", WmfBytes(0).Record(kMoveTo, {2, 1}).Eof().File(), ""},
+        {"too short", {1, 0, 9, 0}, "too short for a header"},
+        {"a bad header",
+         [] {
+             auto b = WmfBytes(0).Eof().File();
+             b[2] = 10;
+             return b;
+         }(),
+         "bad header size"},
+        {"a record past the end", WmfBytes(0).Raw(50, kMoveTo, {2, 1}).Eof().File(),
+         "record at byte 18: size 50 words reaches past the end"},
+        {"no end record", WmfBytes(0).Record(kMoveTo, {2, 1}).File(), "no end record"},
+    };
+    ScratchDir dir;
+    std::string name = dir / "file.wmf";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteBytes(name, c.bytes);
+        EXPECT_EQ(platform::gdi::MetafileProblem(name.c_str()), c.problem);
+    }
+    EXPECT_EQ(platform::gdi::MetafileProblem((dir / "missing.wmf").c_str()),
+              "cannot open the file");
+}
+
 } // namespace
