@@ -27,7 +27,7 @@ namespace platform::gdi {
 namespace {
 
 constexpr int PS_DASH = 1, PS_DOT = 2, PS_DASHDOT = 3, PS_DASHDOTDOT = 4;
-constexpr int MaxPenPixels = 64;
+constexpr int MaxPenPixels = 16; // each pixel of width is one more line to draw
 constexpr std::size_t MaxSavedStates = 1024;
 // Points given to the DC stay this far around the surface, well inside 16 bits.
 constexpr double ClipMargin = 1024;
@@ -192,7 +192,14 @@ void ClipPolygon(std::vector<PointD>& points, double x0, double y0, double x1, d
 }
 
 int Round(double v) {
+    if (!std::isfinite(v)) return 0;
     return int(std::lround(std::clamp(v, -SafeCoordinate, SafeCoordinate)));
+}
+
+// A count from a size in pixels, however large or undefined the size.
+int Steps(double v, int low, int high) {
+    if (!(v >= low)) return low;
+    return v >= high ? high : int(v);
 }
 
 POINT ToPoint(PointD p) {
@@ -406,8 +413,7 @@ void Player::Segment(PointD a, PointD b) {
         dashPhase_ += length;
         return;
     }
-    int pixels =
-        std::clamp(int(std::lround(state_.penLog.width * DeviceScaleX())), 1, MaxPenPixels);
+    int pixels = Steps(state_.penLog.width * DeviceScaleX() + 0.5, 1, MaxPenPixels);
     if (pixels > 1) {
         // Parallel lines across the line's minor axis; a wide pen is always solid.
         bool xMajor = std::abs(to.x - from.x) >= std::abs(to.y - from.y);
@@ -440,21 +446,24 @@ void Player::Segment(PointD a, PointD b) {
     double period = 0;
     for (double p : pattern)
         period += p;
-    // The pattern runs on from the start of the unclipped line.
-    double start = length > 0 ? std::hypot(from.x - a.x, from.y - a.y) : 0;
-    double end = start + std::hypot(to.x - from.x, to.y - from.y);
-    double ux = length > 0 ? (b.x - a.x) / length : 0, uy = length > 0 ? (b.y - a.y) / length : 0;
-    double phase = std::fmod(dashPhase_ + start, period);
-    double t = start - phase; // where the current period began
-    for (; t < end; t += period) {
-        double at = t;
-        for (std::size_t i = 0; i < pattern.size(); at += pattern[i], ++i) {
-            if (i % 2 != 0) continue;
-            double s0 = std::max(at, start), s1 = std::min(at + pattern[i], end);
-            if (s1 > s0) ThinLine({a.x + ux * s0, a.y + uy * s0}, {a.x + ux * s1, a.y + uy * s1});
+    // The pattern runs on from the start of the unclipped line; the part inside is walked from
+    // its own start, so that far-off points cost nothing.
+    double start = std::hypot(from.x - a.x, from.y - a.y);
+    double inside = std::hypot(to.x - from.x, to.y - from.y);
+    double ux = inside > 0 ? (to.x - from.x) / inside : 0;
+    double uy = inside > 0 ? (to.y - from.y) / inside : 0;
+    double offset = std::fmod(dashPhase_ + start, period);
+    if (!std::isfinite(offset)) offset = 0;
+    for (double at = -offset; at < inside; at += period) {
+        double piece = at;
+        for (std::size_t i = 0; i < pattern.size(); piece += pattern[i], ++i) {
+            double s0 = std::max(piece, 0.0), s1 = std::min(piece + pattern[i], inside);
+            if (i % 2 == 0 && s1 > s0)
+                ThinLine({from.x + ux * s0, from.y + uy * s0},
+                         {from.x + ux * s1, from.y + uy * s1});
         }
     }
-    dashPhase_ += length;
+    dashPhase_ = std::isfinite(length) ? std::fmod(dashPhase_ + length, period) : 0;
 }
 
 // The inside of the polygon in the current brush, without an outline.
@@ -498,7 +507,7 @@ void Player::Ellipse(PointD c0, PointD c1, std::vector<PointD>& out, double star
     double rx = std::min(std::abs(c1.x - c0.x) / 2, 4 * SafeCoordinate);
     double ry = std::min(std::abs(c1.y - c0.y) / 2, 4 * SafeCoordinate);
     double around = 2 * std::numbers::pi * std::max(rx, ry) * (sweep / (2 * std::numbers::pi));
-    int steps = std::clamp(int(around / 3), 8, 720);
+    int steps = Steps(around / 3, 8, 720);
     for (int i = 0; i <= steps; ++i) {
         double a = start + sweep * i / steps;
         out.push_back({cx + rx * std::cos(a), cy - ry * std::sin(a)});
