@@ -210,6 +210,11 @@ bool Safe(PointD p) {
     return std::abs(p.x) <= SafeCoordinate && std::abs(p.y) <= SafeCoordinate;
 }
 
+MetafileTextPainter& TextPainter() {
+    static MetafileTextPainter painter = nullptr;
+    return painter;
+}
+
 HGDIOBJ MakePen(const wmf::LogPen& log) {
     return CreatePen(log.style & wmf::PenStyleMask, log.width, log.colour);
 }
@@ -859,6 +864,16 @@ void Player::PlayText(PointD at, const std::uint8_t* text, std::size_t length) {
         textPenColour_ = state_.textColour;
     }
     SelectObject(dc_, textPen_);
+    if (MetafileTextPainter painter = TextPainter()) {
+        PointD origin{at.x + ux * startX - vx * baseline, at.y + uy * startX - vy * baseline};
+        if (Safe(origin) && height < SafeCoordinate &&
+            painter(dc_, reinterpret_cast<const char*>(text), length, origin.x, origin.y, ascent,
+                    angle)) {
+            SelectObject(dc_, previous);
+            if (Safe(position_)) MoveTo(dc_, Round(position_.x), Round(position_.y));
+            return;
+        }
+    }
     double w = surface_ ? surface_->width : SafeCoordinate, h = surface_ ? surface_->height : 0;
     for (std::size_t i = 0; i < length; ++i) {
         if (text[i] <= ' ') continue;
@@ -924,6 +939,10 @@ BOOL PlayMetaFile(HDC dc, HMETAFILE metafile) {
     DeviceContext* context = FindDC(dc);
     if (!loaded || !context) return FALSE;
     return PlayRecords(dc, *context, *loaded->file) ? TRUE : FALSE;
+}
+
+void SetMetafileTextPainter(MetafileTextPainter painter) {
+    TextPainter() = painter;
 }
 
 BOOL DeleteMetaFile(HMETAFILE metafile) {

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <numbers>
 
 namespace {
 
@@ -639,6 +640,56 @@ TEST(MetafilePlayer, HostileFramesAndStatesEndCleanly) {
         EXPECT_EQ(LiveObjectCount(ObjectKind::Brush), brushes);
         DeleteMetaFile(mf);
     }
+}
+
+// The program can draw text itself: the painter gets the characters and where their baseline
+// starts, in pixels; when it declines, the boxes are drawn.
+struct PaintedText {
+    std::string text;
+    double x = 0, y = 0, height = 0, angle = 0;
+};
+PaintedText painted;
+bool painterDraws = true;
+
+bool RecordText(HDC dc, const char* text, std::size_t length, double x, double y, double height,
+                double angle) {
+    painted = {std::string(text, length), x, y, height, angle};
+    if (!painterDraws) return false;
+    MoveTo(dc, int(x), int(y));
+    LineTo(dc, int(x) + 30, int(y));
+    return true;
+}
+
+TEST(MetafilePlayer, TheProgramsTextPainterDrawsTheText) {
+    ScratchDir dir;
+    std::string name = dir / "text.wmf";
+    WriteBytes(name, WmfBytes(1)
+                         .Raw(3 + 9, kCreateFont, {})
+                         .Words({U(-20), 0, 900, 0, 400, 0, 0, 0, 0}) // upwards
+                         .Record(kSelectObject, {0})
+                         .Record(kSetTextColour, {0x00FF, 0})
+                         .Record(kTextOut, {3, 'A' | 'B' << 8, 'C', 60, 10}) // length, text, y, x
+                         .Eof()
+                         .File());
+    HMETAFILE mf = GetMetaFile(name.c_str());
+    ASSERT_TRUE(mf);
+    SetMetafileTextPainter(RecordText);
+    for (bool draws : {true, false}) {
+        SCOPED_TRACE(draws);
+        painterDraws = draws;
+        Canvas canvas(100, 100);
+        EXPECT_TRUE(PlayMetaFile(canvas.dc(), mf));
+        EXPECT_EQ(painted.text, "ABC");
+        // The top at (10, 60): the baseline of a 16-pixel capital, rotated upwards, starts 16
+        // pixels to the right.
+        EXPECT_NEAR(painted.x, 26, 1e-9);
+        EXPECT_NEAR(painted.y, 60, 1e-9);
+        EXPECT_NEAR(painted.height, 16, 1e-9);
+        EXPECT_NEAR(painted.angle, std::numbers::pi / 2, 1e-9);
+        EXPECT_EQ(canvas.At(40, 60), draws ? kRed : kBlack);
+    }
+    SetMetafileTextPainter(nullptr);
+    DeleteMetaFile(mf);
 }
 
 } // namespace
