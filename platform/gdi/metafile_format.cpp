@@ -75,6 +75,22 @@ const char* RecordName(std::uint16_t function) {
         return "RECTANGLE";
     case META_CREATEREGION:
         return "CREATEREGION";
+    case META_ELLIPSE:
+        return "ELLIPSE";
+    case META_TEXTOUT:
+        return "TEXTOUT";
+    case META_POLYPOLYGON:
+        return "POLYPOLYGON";
+    case META_ROUNDRECT:
+        return "ROUNDRECT";
+    case META_ARC:
+        return "ARC";
+    case META_PIE:
+        return "PIE";
+    case META_CHORD:
+        return "CHORD";
+    case META_EXTTEXTOUT:
+        return "EXTTEXTOUT";
     default:
         return nullptr;
     }

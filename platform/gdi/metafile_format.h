@@ -50,7 +50,7 @@ constexpr std::uint16_t META_POLYLINE = 0x0325;
 constexpr std::uint16_t META_INTERSECTCLIPRECT = 0x0416;
 constexpr std::uint16_t META_RECTANGLE = 0x041B;
 constexpr std::uint16_t META_CREATEREGION = 0x06FF;
-// Records that other programs write and the player draws; the dump shows them by number.
+// Records that other programs write and the player draws.
 constexpr std::uint16_t META_ELLIPSE = 0x0418;
 constexpr std::uint16_t META_TEXTOUT = 0x0521;
 constexpr std::uint16_t META_POLYPOLYGON = 0x0538;

@@ -34,11 +34,12 @@ std::vector<DumpCase> DumpCases() {
         .Record(kDeleteObject, {0})
         .Record(kCreatePen, {5, 1, 0, 0, 0}) // takes the freed index 0
         .Record(kSetBkMode, {1})
-        .Record(0x0A32, {1, 2})
+        .Record(0x0A99, {1, 2})
+        .Record(0x0A32, {1, 2}) // EXTTEXTOUT, known by name only
         .Eof();
     return {
         {"every kind of line", everything.File(),
-         "HEADER type=1 version=0x0300 words=96 objects=3 maxrecord=12\n"
+         "HEADER type=1 version=0x0300 words=101 objects=3 maxrecord=12\n"
          "CREATEFONTINDIRECT 0 words=12\n"
          "CREATEPENINDIRECT 1 style=0 width=2 colour=16,32,48\n"
          "CREATEBRUSHINDIRECT 2 style=1 colour=0,255,0 hatch=6\n"
@@ -51,7 +52,8 @@ std::vector<DumpCase> DumpCases() {
          "DELETEOBJECT 0\n"
          "CREATEPENINDIRECT 0 style=5 width=1 colour=0,0,0\n"
          "SETBKMODE words=4\n"
-         "RECORD 0x0A32 words=5\n"
+         "RECORD 0x0A99 words=5\n"
+         "EXTTEXTOUT words=5\n"
          "EOF\n",
          true},
         {"placeable header", WmfBytes(0).Eof().PlaceableFile(),
