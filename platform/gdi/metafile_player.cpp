@@ -398,7 +398,7 @@ void Player::Settle() {
 bool Player::SimplePen() const {
     int style = state_.penLog.style & wmf::PenStyleMask;
     return (style == PS_SOLID || style == PS_NULL || state_.penLog.width > 1) &&
-           state_.penLog.width * DeviceScaleX() < 1.5;
+           (state_.penLog.width <= 1 || state_.penLog.width * DeviceScaleX() < 1.5);
 }
 
 void Player::ThinLine(PointD a, PointD b) {
@@ -418,7 +418,10 @@ void Player::Segment(PointD a, PointD b) {
         dashPhase_ += length;
         return;
     }
-    int pixels = Steps(state_.penLog.width * DeviceScaleX() + 0.5, 1, MaxPenPixels);
+    // A pen of one unit or less is one pixel wide at any scale, as the program's own pens.
+    int pixels = state_.penLog.width <= 1
+                     ? 1
+                     : Steps(state_.penLog.width * DeviceScaleX() + 0.5, 1, MaxPenPixels);
     if (pixels > 1) {
         // Parallel lines across the line's minor axis; a wide pen is always solid.
         bool xMajor = std::abs(to.x - from.x) >= std::abs(to.y - from.y);

@@ -320,6 +320,13 @@ TEST(MetafileRecorder, APortableFilePlaysToThePictureDrawn) {
     EXPECT_TRUE(PlayMetaFile(square.dc(), mf));
     EXPECT_EQ(square.At(50, 20), RGB(0, 0, 0));     // outside the picture: the DC's own black
     EXPECT_EQ(square.At(75, 40), RGB(0, 191, 191)); // the polygon, at half size
+    // At twice the size the program's one-pixel pens stay one pixel wide.
+    Canvas doubled(400, 200);
+    EXPECT_TRUE(PlayMetaFile(doubled.dc(), mf));
+    int white = 0;
+    for (int y = 60; y < 90; ++y)
+        white += doubled.At(150, y) == RGB(255, 255, 255);
+    EXPECT_EQ(white, 1);
     DeleteMetaFile(mf);
 }
 
