@@ -765,10 +765,12 @@ bool Player::PlayPolyPolygon(const MetafileRecord& r) {
         for (std::size_t k = 0; k < count; ++k, at += wmf::PointBytes)
             ring.push_back(ToDevice(wmf::DecodeArrayPoint(at)));
         if (ring.empty()) continue;
-        // Each ring starts and ends at its first point; the way between rings and back is
-        // passed twice and so fills nothing.
+        // Each ring ends at its first point and goes back to the first ring's: each way between
+        // rings is passed twice, there and back, and so fills nothing.
+        bool first = all.empty();
         all.insert(all.end(), ring.begin(), ring.end());
         all.push_back(ring.front());
+        if (!first) all.push_back(all.front());
     }
     if (!all.empty()) {
         Fill(all);

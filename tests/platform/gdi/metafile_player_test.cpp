@@ -531,6 +531,14 @@ std::vector<PictureCase> PictureCases() {
              .Eof()
              .File(),
          {{20, 20, kBlue}, {50, 50, kBlack}, {80, 80, kBlue}}},
+        {"a polypolygon of three apart",
+         Styled(kBlue, PS_NULL, 1, none)
+             .Raw(3 + 4 + 24, kPolyPolygon, {})
+             .Words({3,  4,  4,  4,  10, 10, 30, 10, 30, 30, 10, 30, 40, 10,
+                     60, 10, 60, 30, 40, 30, 10, 60, 30, 60, 30, 80, 10, 80})
+             .Eof()
+             .File(),
+         {{20, 20, kBlue}, {50, 20, kBlue}, {20, 70, kBlue}, {20, 40, kBlack}, {32, 20, kBlack}}},
         {"a wide pen",
          Styled(kBlue, PS_SOLID, 7, kRed)
              .Record(kMoveTo, {50, 10})
