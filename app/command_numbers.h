@@ -9,3 +9,4 @@ constexpr UINT CmDxfToMetafile = 103; // "DXF ==> MetaFile"
 constexpr UINT CmAbout = 104;         // "About..."
 constexpr UINT CmQuit = 105;          // "Quit"
 constexpr UINT CmClipboard = 106;     // "ClipBoard"
+constexpr UINT CmFitToDrawing = 107;  // "Fit to Drawing", checked while on

@@ -1,4 +1,5 @@
 // lumivex: the program, on the Linux desktop.
+#include "app/settings.h"
 #include "app/viewer_app.h"
 #include "platform/qt/desktop_backend.h"
 #include "platform/user/program.h"
@@ -26,7 +27,7 @@ int main(int argc, char** argv) {
     platform::user::SetExitFilter(CloseDesktopOnExit);
     int status;
     {
-        TViewerApp application;
+        TViewerApp application(SettingsFilePath()); // the person's settings, unlike the converter
         status = application.Run(SW_SHOWNORMAL);
     }
     platform::desktop::StopDesktop();

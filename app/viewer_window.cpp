@@ -19,6 +19,7 @@ const TCommandEntry CommandTable[] = {
     {CmAbout, &TViewerWindow::DoAbout},
     {CmQuit, &TViewerWindow::DoQuit},
     {CmClipboard, &TViewerWindow::DoClipboard},
+    {CmFitToDrawing, &TViewerWindow::DoFitToDrawing},
 };
 
 } // namespace
@@ -50,4 +51,20 @@ void TViewerWindow::PaintWindow(HDC paintDC, PAINTSTRUCT&) {
     BitBlt(paintDC, 0, 0, width, height, memory, 0, 0, SRCCOPY);
     SelectObject(memory, old);
     DeleteDC(memory);
+}
+
+void TViewerWindow::ApplySettings(const TSettings& settings) {
+    FitToDrawing = settings.FitToDrawing;
+    ShowFitToDrawing();
+}
+
+void TViewerWindow::ShowFitToDrawing() {
+    CheckMenuItem(GetMenu(Handle()), CmFitToDrawing, FitToDrawing ? MF_CHECKED : MF_UNCHECKED);
+}
+
+// A settings file that cannot be written costs only the memory of the choice, so nobody is told.
+void TViewerWindow::DoFitToDrawing() {
+    FitToDrawing = !FitToDrawing;
+    ShowFitToDrawing();
+    if (!SettingsFile.empty()) WriteSettings(SettingsFile, TSettings{.FitToDrawing = FitToDrawing});
 }

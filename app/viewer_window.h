@@ -2,8 +2,11 @@
 // every WM_PAINT is painted from, and the menu commands.
 #pragma once
 
+#include "app/settings.h"
 #include "platform/classlib/window.h"
 #include "render/output_targets.h"
+
+#include <filesystem>
 
 // What ChooseFile asks for; the number is the kind of file.
 enum class TFileKind { Dxf = 1, Metafile = 2 };
@@ -19,6 +22,8 @@ class TViewerWindow : public TWindow, public TDrawingWindow {
 
     // A copy of the client area, made at the first capture and kept at that size.
     HBITMAP BackingBitmap;
+    // Where "Fit to Drawing" is remembered; empty: nowhere, the choice lasts as long as the window.
+    std::filesystem::path SettingsFile;
 
     // Starts the command's Outcome, writes the kind's mask into FileName and runs the file-open
     // dialog on it; true for OK.
@@ -30,10 +35,15 @@ class TViewerWindow : public TWindow, public TDrawingWindow {
     void DoDxfToMetafile();
     void DoClipboard();
     void DoAbout();
+    void DoFitToDrawing();
     [[noreturn]] void DoQuit();
 
     // Plays the metafile of FileName into the maximised window, on black.
     void PlayMetafile();
+    // Puts the settings into the window, its menu included (once the window exists).
+    void ApplySettings(const TSettings& settings);
+    // The menu's check mark as FitToDrawing is.
+    void ShowFitToDrawing();
     // Copies the client area into the backing bitmap.
     void CaptureBacking();
     // Puts a new bitmap of the client area on the clipboard.

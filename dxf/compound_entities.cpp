@@ -12,8 +12,10 @@ constexpr std::int16_t ClosedPolylineBit = 1;
 
 constexpr TGroupField VertexGroups[] = {{10, &E::X2}, {20, &E::Y2}, {62, &E::Colour}};
 constexpr TGroupField TextGroups[] = {
-    {10, &E::TextX},  {20, &E::TextY},      {11, &E::AlignX},       {21, &E::AlignY},
-    {62, &E::Colour}, {40, &E::TextHeight}, {50, &E::TextRotation}, {72, &E::TextJustify}};
+    {10, &E::TextX},        {20, &E::TextY},       {11, &E::AlignX},
+    {21, &E::AlignY},       {62, &E::Colour},      {40, &E::TextHeight},
+    {50, &E::TextRotation}, {72, &E::TextJustify}, {41, &E::TextWidthFactor},
+    {51, &E::TextOblique},  {71, &E::TextMirror},  {73, &E::TextVertical}};
 constexpr TGroupField InsertGroups[] = {
     {10, &E::X1},    {20, &E::Y1}, {41, &E::XScale}, {42, &E::YScale}, {50, &E::InsertRotation},
     {62, &E::Colour}};
@@ -50,9 +52,14 @@ void FinishText(TDrawSession& s) {
         e.AlignX -= s.OriginX;
         e.AlignY -= s.OriginY;
     }
-    if (ResolveEntityColour(s))
-        DrawTextEntity(*s.Out, s.Font, e.TextX, e.TextY, e.AlignX, e.AlignY, e.TextJustify,
-                       e.TextHeight, e.TextRotation, e.Colour, e.TextString.View());
+    if (!ResolveEntityColour(s)) return;
+    // Decoded codes are never more than the bytes they come from.
+    std::uint8_t codes[MaxLineLength], marks[MaxLineLength];
+    std::size_t n = DecodeText(s.Decoder, e.TextString.View(), codes, marks, MaxLineLength);
+    TTextStyle style{e.TextWidthFactor, e.TextOblique, e.TextMirror, e.TextVertical, marks};
+    DrawTextEntity(*s.Out, s.Font, e.TextX, e.TextY, e.AlignX, e.AlignY, e.TextJustify,
+                   e.TextHeight, e.TextRotation, e.Colour,
+                   {reinterpret_cast<const char*>(codes), n}, style);
 }
 
 void FinishInsert(TDrawSession& s) {
@@ -95,6 +102,8 @@ void StartText(TDrawSession& s) {
     e.TextHeight = s.Run.TextSize;
     e.TextRotation = 0;
     e.TextJustify = 0;
+    e.TextWidthFactor = 1;
+    e.TextOblique = e.TextMirror = e.TextVertical = 0;
     StartAnyEntity(s);
     s.Run.State = StateText;
 }

@@ -1,3 +1,4 @@
+#include "dxf/group_codes.h"
 #include "dxf/interpreter_states.h"
 
 void DispatchPair(TDrawSession& s) {
@@ -24,6 +25,12 @@ void DispatchPair(TDrawSession& s) {
         break;
     case StateCurrentColour:
         HeaderCurrentColour(s);
+        break;
+    case StateAcadVersion:
+        HeaderTextEncoding(s, group::Text, s.Run.AcadVersion);
+        break;
+    case StateCodePage:
+        HeaderTextEncoding(s, group::CodePage, s.Run.CodePage);
         break;
     case StateTables:
         TablesSection(s);
@@ -80,6 +87,9 @@ void DispatchPair(TDrawSession& s) {
         break;
     case StateInsert:
         InsertEntity(s);
+        break;
+    case StateMText:
+        MTextEntity(s);
         break;
     default:
         break; // stopped: the pair is not looked at

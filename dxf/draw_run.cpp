@@ -1,6 +1,7 @@
 // The run driver and the interpreter loop.
 #include "dxf/draw_session.h"
 #include "dxf/group_codes.h"
+#include "render/svg_target.h"
 
 #include <cmath>
 #include <cstdio>
@@ -98,6 +99,7 @@ void DrawDxfFile(TDrawingWindow& w, bool toMetafile) {
         RECT client;
         GetClientRect(hwnd, &client);
         FillRect(w.WindowDC, &client, HBRUSH(GetStockObject(BLACK_BRUSH)));
+        if (w.Svg) w.Svg->Begin(client.right - client.left, client.bottom - client.top);
         SelectColourPen(w, recording, StartColour);
         HCURSOR previous = SetCursor(LoadCursor(nullptr, IDC_WAIT));
         TRunEnd end = InterpretDxf(w, recording);

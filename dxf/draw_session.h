@@ -12,6 +12,7 @@
 #include "render/measure_output.h"
 #include "render/output_targets.h"
 #include "render/stroke_font.h"
+#include "render/text_encoding.h"
 #include "render/view_transform.h"
 #include "store/drawing_tables.h"
 
@@ -35,6 +36,7 @@ struct TDrawSession {
     TView* HeaderView = &View;
     TView IgnoredHeader;
     TStrokeFont Font;
+    TTextDecoder Decoder; // as the header says texts are written
     TBlockExpansion Blocks{Tables};
 
     // Where entities go outside block definitions: drawn, or measured.

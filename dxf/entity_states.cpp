@@ -67,6 +67,7 @@ const TEntityStart EntityStarts[] = {
     {"VERTEX", StartVertex},
     {"TEXT", StartText},
     {"INSERT", StartInsert},
+    {"MTEXT", StartMText},
 };
 
 // The edges of a 3DFACE, decided by which x values are set.

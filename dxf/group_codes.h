@@ -3,9 +3,11 @@
 
 namespace group {
 
-constexpr double Keyword = 0;  // SECTION, TABLE, an entity's name ...
-constexpr double Text = 1;     // a TEXT's string
-constexpr double Name = 2;     // section, table entry and block names; an INSERT's block
+constexpr double Keyword = 0; // SECTION, TABLE, an entity's name ...
+constexpr double Text = 1;    // a TEXT's string
+constexpr double Name = 2;
+constexpr double CodePage = 3; // $DWGCODEPAGE; an MTEXT's leading parts of text     // section,
+                               // table entry and block names; an INSERT's block
 constexpr double Layer = 8;    // an entity's layer
 constexpr double Variable = 9; // a HEADER variable's name
 constexpr double X = 10;       // first point; 11 ... 13 the second to fourth

@@ -5,7 +5,10 @@
 #include "store/drawing_records.h"
 #include "store/line_text.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <string_view>
 
 // Marker values of entity fields that no group has set.
 constexpr double Unset = -9999;
@@ -25,6 +28,8 @@ enum : std::int16_t {
     StateExtMin = 120,
     StateTextSize = 130,
     StateCurrentColour = 140,
+    StateAcadVersion = 150,
+    StateCodePage = 160,
     StateTables = 20,
     StateTableType = 21,
     StateLineTypeTable = 220,
@@ -47,6 +52,7 @@ enum : std::int16_t {
     StateFace = 465,
     StateInsert = 470,
     StatePoint = 480,
+    StateMText = 490,
 };
 
 // The block being defined, or the one defined last.
@@ -76,6 +82,23 @@ struct TEntityFields {
     TLineText TextString;
     double TextX = UnsetText, TextY = UnsetText, AlignX = UnsetText, AlignY = UnsetText;
     double TextHeight = 0, TextRotation = 0, TextJustify = 0;
+    double TextWidthFactor = 1, TextOblique = 0, TextMirror = 0, TextVertical = 0;
+    double MTextWidth = 0, MTextSpacing = 1, MTextAttachment = 1;
+};
+
+// The text of an MTEXT, its groups 3 and 1 joined in order, in a buffer of fixed size: what
+// goes past it is cut.
+constexpr std::size_t MTextCapacity = 65536;
+struct TMTextBuffer {
+    char Text[MTextCapacity];
+    std::size_t Length = 0;
+    void Clear() { Length = 0; }
+    void Append(std::string_view part) {
+        std::size_t n = std::min(part.size(), MTextCapacity - Length);
+        std::memcpy(Text + Length, part.data(), n);
+        Length += n;
+    }
+    std::string_view View() const { return {Text, Length}; }
 };
 
 struct TInterpreterState {
@@ -89,6 +112,10 @@ struct TInterpreterState {
     bool SawExtMin = false;
     bool SawExtMax = false;
     bool HeaderRead = false;
+    // The header's $ACADVER and $DWGCODEPAGE, which say how the bytes of texts are read.
+    TLineText AcadVersion;
+    TLineText CodePage;
     TBlockDefinition Block;
     TEntityFields Entity;
+    TMTextBuffer MText;
 };

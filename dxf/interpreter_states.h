@@ -11,6 +11,7 @@ void HeaderSection(TDrawSession& s);
 void HeaderExtent(TDrawSession& s, double& x, double& y);
 void HeaderTextSize(TDrawSession& s);
 void HeaderCurrentColour(TDrawSession& s);
+void HeaderTextEncoding(TDrawSession& s, double code, TLineText& value);
 void TablesSection(TDrawSession& s);
 void TableType(TDrawSession& s);
 void SkippedTable(TDrawSession& s);
@@ -33,9 +34,11 @@ void FaceEntity(TDrawSession& s);
 void PolylineVertices(TDrawSession& s);
 void TextEntity(TDrawSession& s);
 void InsertEntity(TDrawSession& s);
+void MTextEntity(TDrawSession& s);
 
 // Keywords of state 40 that start the kinds of polylines, texts and inserts.
 void StartPolyline(TDrawSession& s);
 void StartVertex(TDrawSession& s);
 void StartText(TDrawSession& s);
 void StartInsert(TDrawSession& s);
+void StartMText(TDrawSession& s);

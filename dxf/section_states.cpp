@@ -24,10 +24,9 @@ constexpr TKeywordState Sections[] = {
 };
 
 constexpr TKeywordState HeaderVariables[] = {
-    {"$EXTMAX", StateExtMax},
-    {"$EXTMIN", StateExtMin},
-    {"$TEXTSIZE", StateTextSize},
-    {"$CECOLOR", StateCurrentColour},
+    {"$EXTMAX", StateExtMax},       {"$EXTMIN", StateExtMin},
+    {"$TEXTSIZE", StateTextSize},   {"$CECOLOR", StateCurrentColour},
+    {"$ACADVER", StateAcadVersion}, {"$DWGCODEPAGE", StateCodePage},
 };
 
 constexpr TKeywordState TableTypes[] = {
@@ -109,6 +108,15 @@ void HeaderExtent(TDrawSession& s, double& x, double& y) {
 
 void HeaderTextSize(TDrawSession& s) {
     if (s.Reader.GroupCode == group::Size) s.Run.TextSize = s.Reader.GroupValue;
+    BackToHeader(s);
+}
+
+// The version and the code page choose how the bytes of every text after them are decoded.
+void HeaderTextEncoding(TDrawSession& s, double code, TLineText& value) {
+    if (s.Reader.GroupCode == code) {
+        value = s.Reader.ValueText;
+        s.Decoder.Choose(s.Run.AcadVersion.View(), s.Run.CodePage.View());
+    }
     BackToHeader(s);
 }
 

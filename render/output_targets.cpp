@@ -1,5 +1,6 @@
 #include "render/output_targets.h"
 
+#include "render/svg_target.h"
 #include "store/rounding.h"
 
 #include <limits>
@@ -36,25 +37,30 @@ int PenSlot(double colour) {
 }
 
 void SelectColourPen(TDrawingWindow& window, bool toMetafile, double colour) {
-    HPEN pen = window.Pens[PenSlot(colour)];
+    const int slot = PenSlot(colour);
+    HPEN pen = window.Pens[slot];
     SelectObject(window.WindowDC, pen);
     if (toMetafile) SelectObject(window.MetafileDC, pen);
+    if (window.Svg) window.Svg->SelectPen(PenPalette[slot]);
 }
 
 void OutMoveTo(TDrawingWindow& window, bool toMetafile, std::int16_t x, std::int16_t y) {
     MoveTo(window.WindowDC, x, y);
     if (toMetafile) MoveTo(window.MetafileDC, x, y);
+    if (window.Svg) window.Svg->MoveTo(x, y);
 }
 
 void OutLineTo(TDrawingWindow& window, bool toMetafile, std::int16_t x, std::int16_t y) {
     LineTo(window.WindowDC, x, y);
     if (toMetafile) LineTo(window.MetafileDC, x, y);
+    if (window.Svg) window.Svg->LineTo(x, y);
 }
 
 void OutPolygon(TDrawingWindow& window, bool toMetafile, const POINT* points, int count,
                 double colour) {
     SelectColourPen(window, toMetafile, colour);
-    HBRUSH brush = CreateSolidBrush(PenPalette[PenSlot(colour)]);
+    const COLORREF fill = PenPalette[PenSlot(colour)];
+    HBRUSH brush = CreateSolidBrush(fill);
     HGDIOBJ windowBrush = SelectObject(window.WindowDC, brush);
     Polygon(window.WindowDC, points, count);
     HGDIOBJ metafileBrush = nullptr;
@@ -65,4 +71,5 @@ void OutPolygon(TDrawingWindow& window, bool toMetafile, const POINT* points, in
     SelectObject(window.WindowDC, windowBrush);
     if (toMetafile) SelectObject(window.MetafileDC, metafileBrush);
     DeleteObject(brush);
+    if (window.Svg) window.Svg->Polygon(points, count, fill);
 }

@@ -1,6 +1,7 @@
 // Output targets and pens: every drawing call of a run goes out through SelectColourPen,
 // OutMoveTo, OutLineTo and OutPolygon, to the window's DC and, while a metafile is recorded, to
-// the metafile's DC too: the window first, then the same call on the metafile.
+// the metafile's DC too: the window first, then the same call on the metafile, then on the
+// window's SVG picture when it has one.
 #pragma once
 
 #include "platform/win16.h"
@@ -8,6 +9,8 @@
 #include "store/command_outcome.h"
 
 #include <cstdint>
+
+class TSvgTarget;
 
 constexpr int PenCount = 16;
 // The beep that tells a drawing run or a metafile's playing has ended.
@@ -41,6 +44,8 @@ class TDrawingWindow {
     bool PortableMetafile = false;
     // The view the last DXF run drew with.
     TView RunView;
+    // Where a DXF run also writes its picture as SVG; none when null. Its owner commits it.
+    TSvgTarget* Svg = nullptr;
 };
 
 // The pen slot of a colour number: rounded (halves away from zero), then AND 15 on the two's

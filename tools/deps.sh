@@ -5,7 +5,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libpng-dev
   qt6-base-dev
-  libwmf-bin fonts-urw-base35 xvfb xclip imagemagick x11-utils
+  libwmf-bin fonts-urw-base35 xvfb xclip imagemagick x11-utils librsvg2-bin
   clang libclang-rt-14-dev
   clang-format python3
 )

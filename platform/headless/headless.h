@@ -20,6 +20,7 @@
 // - Each message box takes the next queued answer, or without one its default button (the
 //   first: IDOK, IDYES ...; MB_DEFBUTTON2 and MB_DEFBUTTON3 move it). The answer is returned as
 //   it was queued.
+// - A menu item shows the state USER keeps for it; each time the program sets it is logged.
 // - Each modal dialog takes the next queued script, which drives it as a person would. Without
 //   a script the dialog gets Escape; a script that returns with the dialog still open is
 //   followed by Escape too.
@@ -85,6 +86,15 @@ struct DialogRecord {
     int result = 0;
 };
 const std::vector<DialogRecord>& Dialogs();
+
+// Menu items whose state the program set (CheckMenuItem), in order, as the screen was told.
+struct MenuItemRecord {
+    HMENU menu; // the menu bar or pop-up that holds the item
+    int position = 0;
+    UINT command = 0;
+    UINT state = 0; // GetMenuState's answer at the time: MF_CHECKED or MF_UNCHECKED
+};
+const std::vector<MenuItemRecord>& MenuItemChanges();
 
 // What else the person saw
 const std::vector<UINT>& Beeps(); // MessageBeep's arguments

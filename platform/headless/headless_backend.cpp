@@ -56,6 +56,13 @@ ClientSize ShowWindow(HWND window, int command) {
 }
 
 void SetWindowTitle(HWND, const char*) {}
+
+void MenuItemChanged(HMENU menu, int position) {
+    UINT item = UINT(position);
+    state().menuItems.push_back(
+        {menu, position, GetMenuItemID(menu, position), GetMenuState(menu, item, MF_BYPOSITION)});
+}
+
 void Present(HWND, const Surface&) {}
 void PixelsDrawn(HWND, const Surface&) {}
 
@@ -134,6 +141,7 @@ const user::Backend Table{
     .DestroyWindow = DestroyWindow,
     .ShowWindow = ShowWindow,
     .SetWindowTitle = SetWindowTitle,
+    .MenuItemChanged = MenuItemChanged,
     .Present = Present,
     .PixelsDrawn = PixelsDrawn,
     .NextInput = NextInput,

@@ -62,6 +62,10 @@ const std::vector<DialogRecord>& Dialogs() {
     return state().dialogs;
 }
 
+const std::vector<MenuItemRecord>& MenuItemChanges() {
+    return state().menuItems;
+}
+
 const std::vector<UINT>& Beeps() {
     return state().beeps;
 }

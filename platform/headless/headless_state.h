@@ -26,6 +26,7 @@ struct State {
     std::vector<MessageBoxRecord> messageBoxes;
     bool echo = false;
     std::vector<DialogRecord> dialogs;
+    std::vector<MenuItemRecord> menuItems;
     std::vector<UINT> beeps;
     std::vector<user::CursorShape> cursors;
     std::vector<HWND> captures;

@@ -12,6 +12,7 @@ user::ClientSize CreateDesktopWindow(HWND window, const user::WindowSetup& setup
 void DestroyDesktopWindow(HWND window);
 user::ClientSize ShowDesktopWindow(HWND window, int command);
 void SetDesktopWindowTitle(HWND window, const char* title);
+void MenuItemChanged(HMENU menu, int position);
 
 // presenting.cpp
 void Present(HWND window, const Surface& pixels);

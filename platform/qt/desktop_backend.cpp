@@ -24,6 +24,7 @@ const user::Backend Table{
     .DestroyWindow = DestroyDesktopWindow,
     .ShowWindow = ShowDesktopWindow,
     .SetWindowTitle = SetDesktopWindowTitle,
+    .MenuItemChanged = MenuItemChanged,
     .Present = Present,
     .PixelsDrawn = PixelsDrawn,
     .NextInput = NextInput,

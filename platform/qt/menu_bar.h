@@ -9,5 +9,7 @@
 namespace platform::desktop {
 
 void BuildMenuBar(QMenuBar* bar, HMENU menu, HWND window);
+// The program set the state of the item at position in menu: bar shows it, if it holds the item.
+void ShowMenuItemState(QWidget* bar, HMENU menu, int position);
 
 } // namespace platform::desktop

@@ -1,7 +1,8 @@
-// Windows appear, go, show, maximise and change their titles.
+// Windows appear, go, show, maximise, change their titles and show their menu items' marks.
 #include "platform/qt/backend_operations.h"
 #include "platform/qt/desktop_state.h"
 #include "platform/qt/desktop_window.h"
+#include "platform/qt/menu_bar.h"
 #include "platform/user/user.h"
 
 #include <QEventLoop>
@@ -111,6 +112,12 @@ user::ClientSize ShowDesktopWindow(HWND handle, int command) {
 void SetDesktopWindowTitle(HWND handle, const char* title) {
     if (DesktopWindow* window = FindDesktopWindow(handle))
         window->setWindowTitle(QString::fromUtf8(title));
+}
+
+void MenuItemChanged(HMENU menu, int position) {
+    for (DesktopWindow* window : state().windows)
+        if (QWidget* bar = window->menuWidget()) // never menuBar(), which would make one
+            ShowMenuItemState(bar, menu, position);
 }
 
 } // namespace platform::desktop

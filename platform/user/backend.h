@@ -26,7 +26,8 @@ struct ClientSize {
 enum class CursorShape : std::uint8_t { Hidden, Arrow, Wait };
 
 // What a backend is told of a new top-level window. Its menu is read with GetMenuItemCount,
-// GetMenuString, GetMenuItemID and GetSubMenu; its icon with FindIcon (internals.h).
+// GetMenuString, GetMenuItemID, GetMenuState and GetSubMenu; its icon with FindIcon
+// (internals.h).
 struct WindowSetup {
     const char* title = "";
     DWORD style = 0;
@@ -91,6 +92,9 @@ struct Backend {
     // SW_SHOWMAXIMIZED that is the screen's work area less caption and menu bar.
     ClientSize (*ShowWindow)(HWND window, int command);
     void (*SetWindowTitle)(HWND window, const char* title);
+    // CheckMenuItem set the state of the item at position in menu (a window's menu bar or one of
+    // its pop-ups); it is read with GetMenuState(menu, position, MF_BYPOSITION).
+    void (*MenuItemChanged)(HMENU menu, int position);
 
     // Put the window's pixels on screen now.
     void (*Present)(HWND window, const Surface& pixels);

@@ -263,6 +263,20 @@ HMENU GetSubMenu(HMENU menu, int position);
 int GetMenuItemCount(HMENU menu);
 UINT GetMenuItemID(HMENU menu, int position); // 0xFFFFFFFF for a pop-up
 int GetMenuString(HMENU menu, int position, char* text, int size);
+// An item is named by its command number (found in the menu or any of its pop-ups, the first in
+// order) or, with MF_BYPOSITION, by its position in the menu itself.
+constexpr UINT MF_BYCOMMAND = 0x0000;
+constexpr UINT MF_BYPOSITION = 0x0400;
+constexpr UINT MF_UNCHECKED = 0x0000;
+constexpr UINT MF_CHECKED = 0x0008;
+constexpr UINT MF_POPUP = 0x0010;
+constexpr DWORD NoMenuItem = 0xFFFFFFFF; // what the two calls below return for a missing item
+// Puts the check mark on (MF_CHECKED) or takes it off an item that sends a command (a pop-up has
+// none); returns the mark it had before. The backend is told, so that the screen shows it.
+DWORD CheckMenuItem(HMENU menu, UINT item, UINT flags);
+// An item's state: MF_CHECKED or MF_UNCHECKED; a pop-up gives MF_POPUP with its item count in
+// bits 8 to 15.
+UINT GetMenuState(HMENU menu, UINT item, UINT flags);
 
 // Dialogs, run modally from a template named in the resources (names ignore case). The dialog
 // procedure gets WM_INITDIALOG (lParam: DialogBoxParam's value), then WM_COMMAND with

@@ -12,12 +12,14 @@
 #include "render/stroke_font.h"
 #include "tests/support/run_harness.h"
 #include "tests/support/scratch_folder.h"
+#include "tests/support/variable_setting.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace app_test {
@@ -46,10 +48,12 @@ class AppTest : public ::testing::Test {
         scratch_ = std::make_unique<test_support::TScratchFolder>("lvx-app", "/tmp");
         folder_ = scratch_->Path();
         fs::current_path(folder_);
+        config_.emplace("XDG_CONFIG_HOME", (folder_ / "config").string());
         Start(std::make_unique<TViewerApp>());
     }
     void TearDown() override {
         app_.reset();
+        config_.reset();
         fs::current_path(previous_);
         scratch_.reset();
         platform::headless::Reset();
@@ -113,6 +117,8 @@ class AppTest : public ::testing::Test {
 
   private:
     std::unique_ptr<test_support::TScratchFolder> scratch_;
+    // The person's settings are never read or written by a test.
+    std::optional<test_support::TVariableSetting> config_;
     fs::path previous_;
 };
 

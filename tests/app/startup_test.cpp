@@ -40,6 +40,7 @@ TEST_F(AppTest, TheMenuBarIsTheTable) {
                                          "'Draw'",
                                          "  ' DXF' 101",
                                          "  'MetaFile' 102",
+                                         "  'Fit to Drawing' 107",
                                          "'Transfer'",
                                          "  'ClipBoard' 106",
                                          "  'DXF ==> MetaFile' 103",
@@ -90,7 +91,7 @@ TEST_F(AppTest, TheBlankItemAndUnboundNumbersDoNothing) {
     Scribble(RECT{0, 0, 50, 50});
     Surface before = Pixels();
     std::strcpy(Window().FileName, "untouched");
-    for (UINT number : {0u, 100u, 107u, 0xFFFFu}) {
+    for (UINT number : {0u, 100u, 108u, 0xFFFFu}) {
         Command(number);
         EXPECT_TRUE(IsWindow(Hwnd())) << number;
     }

@@ -10,10 +10,12 @@
 #include "render/stroke_font.h"
 #include "tests/platform/qt/desktop_fixture.h"
 #include "tests/support/scratch_folder.h"
+#include "tests/support/variable_setting.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 #include <QDialog>
 #include <QLineEdit>
 #include <QMenu>
@@ -119,6 +121,7 @@ class DesktopApp : public ::testing::Test {
         SetFontFallbackDirectories({});
         std::error_code ignored;
         fs::current_path(previous_, ignored);
+        config_.reset();
         scratch_.reset();
     }
 
@@ -182,9 +185,12 @@ class DesktopApp : public ::testing::Test {
         fs::copy_file(fs::path(LUMIVEX_SOURCE_DIR) / "samples" / SampleName, folder_ / SampleName,
                       fs::copy_options::overwrite_existing);
         fs::current_path(folder_);
+        // The person's settings are never read or written by a test, nor by the program it runs.
+        config_.emplace("XDG_CONFIG_HOME", (folder_ / "config").string());
     }
 
     std::unique_ptr<test_support::TScratchFolder> scratch_;
+    std::optional<test_support::TVariableSetting> config_;
     fs::path previous_;
 };
 

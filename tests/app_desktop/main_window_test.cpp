@@ -1,5 +1,6 @@
 // The main window on the desktop: its title, icon and menu bar, the About box, and the two ways
 // the program ends.
+#include "app/settings.h"
 #include "desktop_app_fixture.h"
 
 #include <cstdlib>
@@ -34,6 +35,7 @@ TEST_F(DesktopApp, StartsAsTheLumivexWindowWithItsIconAndMenuBar) {
                                                        "'Draw'",
                                                        "  ' DXF'",
                                                        "  'MetaFile'",
+                                                       "  'Fit to Drawing'",
                                                        "'Transfer'",
                                                        "  'ClipBoard'",
                                                        "  'DXF ==> MetaFile'",
@@ -45,6 +47,38 @@ TEST_F(DesktopApp, StartsAsTheLumivexWindowWithItsIconAndMenuBar) {
     ASSERT_EQ(icon.width, platform::user::IconImage::Size);
     QImage shown = window_->windowIcon().pixmap(icon.width).toImage();
     EXPECT_EQ(DifferingPixels(shown, icon), 0);
+}
+
+QAction* FitItem(QMainWindow* window) {
+    QAction* draw = ActionNamed(window->menuBar()->actions(), "Draw");
+    return draw && draw->menu() ? ActionNamed(draw->menu()->actions(), "Fit to Drawing") : nullptr;
+}
+
+TEST_F(DesktopApp, FitToDrawingShowsItsCheckMarkWhileOn) {
+    QAction* fit = FitItem(window_);
+    ASSERT_TRUE(fit);
+    EXPECT_FALSE(fit->isChecked());
+    for (bool on : {true, false}) {
+        Choose("Draw", "Fit to Drawing");
+        EXPECT_EQ(fit->isChecked(), on);
+        EXPECT_EQ(app_->ViewerWindow()->FitToDrawing, on);
+    }
+}
+
+// As the program starts: with the settings file of the config folder (the fixture's scratch one).
+TEST_F(DesktopApp, FitToDrawingChosenBeforeIsCheckedAtTheNextStart) {
+    for (bool on : {true, false}) {
+        app_.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        Pump(); // the WM_QUIT of the window gone
+        app_ = std::make_unique<TViewerApp>(SettingsFilePath());
+        ASSERT_TRUE(app_->InitMainWindow(SW_SHOWNORMAL));
+        window_ = QtWindow();
+        ASSERT_TRUE(window_ && FitItem(window_));
+        EXPECT_NE(FitItem(window_)->isChecked(), on) << "as the last start left it";
+        Choose("Draw", "Fit to Drawing");
+        EXPECT_EQ(FitItem(window_)->isChecked(), on);
+    }
 }
 
 TEST_F(DesktopApp, TheBlankItemDoesNothing) {

@@ -83,10 +83,16 @@ INSTANTIATE_TEST_SUITE_P(
                  HeaderWith({{9, "$EXTMAX"}, {10, "300"}, {20, "200"}}),
                  false,
                  {"PEN 7", "MOVETO 0 800", "LINETO 213 600"}},
+        // Text that is no number reads as -1: a view like any other.
         TFitCase{"TextThatIsNoNumber",
-                 HeaderWith(Extents(0, 0, 200, 100) + TPairs{}),
+                 HeaderWith({{9, "$EXTMIN"},
+                             {10, "nan"},
+                             {20, "NaN"},
+                             {9, "$EXTMAX"},
+                             {10, "200"},
+                             {20, "100"}}),
                  false,
-                 {"PEN 7", "MOVETO 0 400", "LINETO 320 200"}}),
+                 {"PEN 7", "MOVETO 3 396", "LINETO 322 198"}}),
     [](const auto& param) { return param.param.name; });
 
 const TPairs Unset = HeaderWith(Extents(1e20, 1e20, -1e20, -1e20));
@@ -131,6 +137,27 @@ TEST(Fit, TheMetafilePlaysBackToThePictureDrawn) {
     EXPECT_DOUBLE_EQ((view.WorldRight - view.WorldLeft) / 640,
                      (view.WorldTop - view.WorldBottom) / 400)
         << "one scale for both axes";
+}
+
+// A file that ends inside an entity is measured as far as it goes and drawn as it always was: the
+// same messages as without fitting, the metafile written.
+TEST(Fit, AFileThatEndsInsideAnEntity) {
+    const std::string whole = Drawing(Unset + Section("ENTITIES", Diagonal + Line(0, 0, 100, 0)));
+    const std::string cut = whole.substr(0, whole.size() - 40);
+    Lines messages[2];
+    for (bool fit : {false, true}) {
+        TRunHarness run;
+        std::string text = cut;
+        if (!fit) { // the same file with extents that need no fitting
+            const std::string unset = Dxf(Extents(1e20, 1e20, -1e20, -1e20));
+            text.replace(text.find(unset), unset.size(), Dxf(Extents(0, 0, 640, 400)));
+        }
+        run.UseDxf(text);
+        run.Run(true);
+        messages[fit] = run.Messages();
+        EXPECT_FALSE(run.Trace().empty()) << fit;
+    }
+    EXPECT_EQ(messages[true], messages[false]);
 }
 
 // A block's records count where its inserts place them, nested ones too.

@@ -122,8 +122,10 @@ INSTANTIATE_TEST_SUITE_P(
         TTextCase{"MiddleCornerAtANegativeHeight",
                   Groups("A", 0, 0, -1, SecondPoint(0, 0.5) + TPairs{{72, "4"}}),
                   {{-0.1, 0.9, -1.0, 0.9}}},
-        TTextCase{
-            "MiddleWithoutLength", Groups("A", 1, 1, 1, SecondPoint(1, 1) + TPairs{{72, "4"}}), {}},
+        // A second point on the first: the text is centred on it, its middle there.
+        TTextCase{"MiddleOnEqualPoints",
+                  Groups("A", 1, 1, 1, SecondPoint(1, 1) + TPairs{{72, "4"}}),
+                  {{0.6, 1.55, 1.5, 1.55}}},
         TTextCase{"CentredWithoutSecondPoint", Groups("A", 0, 0, 1, {{72, "1"}}), LetterAtOrigin},
         TTextCase{"MiddleWithoutSecondPoint", Groups("A", 0, 0, 1, {{72, "4"}}), LetterAtOrigin},
         // Right, aligned and fitted texts lie between the two points as the file gives them.
@@ -156,9 +158,10 @@ INSTANTIATE_TEST_SUITE_P(
         TTextCase{"BlankGlyphKeepsItsCell",
                   Groups("A A", 0, 0, 1),
                   {{0.1, 0.9, 1.0, 0.9}, {2.1, 0.9, 3.0, 0.9}}},
-        TTextCase{"PercentSignsAreCharacters",
-                  Groups("%%d", 0, 0, 1),
-                  {{0.1, 0.9, 1.0, 0}, {1.1, 0.9, 2.0, 0}, {2.1, 0, 3.0, 0}}},
+        // Only a pair of percent signs begins a special code.
+        TTextCase{"LonePercentSignsAreCharacters",
+                  Groups("%d%", 0, 0, 1),
+                  {{0.1, 0.9, 1.0, 0}, {1.1, 0, 2.0, 0}, {2.1, 0.9, 3.0, 0}}},
         TTextCase{"CodesAbove127PickTheirGlyph", Groups("\xC9", 0, 0, 1), {{0.1, 0, 1.0, 0}}},
         TTextCase{"StrokeWithoutEndIsSkipped",
                   Groups("B", 0, 0, 1),

@@ -46,8 +46,8 @@ TEST_P(TextEntities, AreDrawnFromTheirGroups) {
 INSTANTIATE_TEST_SUITE_P(
     Entities, TextEntities,
     testing::Values(
-        // The string as read, its blank taking the first cell; style, width factor, obliquing
-        // and vertical justification ignored. The LINE that ends the text is then read.
+        // The string as read, its blank taking the first cell; the style ignored, a width factor
+        // of 1, no obliquing and no vertical alignment. The LINE that ends the text is then read.
         TTextEntityCase{"BlankKeptAndNextEntityRead",
                         {},
                         Text({{8, "0"},
@@ -58,9 +58,9 @@ INSTANTIATE_TEST_SUITE_P(
                               {40, "0.5"},
                               {62, "3"},
                               {7, "STANDARD"},
-                              {41, "2"},
-                              {51, "15"},
-                              {73, "2"}}) +
+                              {41, "1"},
+                              {51, "0"},
+                              {73, "0"}}) +
                             Line(0, 0, 1, 1),
                         Lines{"PEN 3"} + Stroke(3, 155, 155, 200, 155) +
                             Stroke(7, 0, 400, 100, 300)},

@@ -9,7 +9,9 @@
 #include "tests/support/dxf_builder.h"
 #include "tests/support/run_harness.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -168,6 +170,8 @@ TEST_F(ConvertTest, BadArgumentsGiveOne) {
         {"--size", "640", "a.dxf"},
         {"--size=64x4y", "a.dxf"},
         {"--png"},
+        {"--svg"},
+        {"--svg", "a.svg", "--play", "a.wmf"},
         {"--wmf", "--play", "a.dxf"},
         {"--overwrite", "--play", "a.wmf"},
         {"--fit", "--play", "a.wmf"},
@@ -352,6 +356,7 @@ TEST_F(ConvertTest, EverythingElseGivesOne) {
         {{longDir + "/" + std::string(80, 'y') + ".dxf"}, "longer than 79 characters"},
         {{In("")}, "the file dialog did not take"},
         {{"--png", In("no/such/folder/x.png"), dxf}, "cannot write"},
+        {{"--svg", In("no/such/folder/x.svg"), dxf}, "cannot write"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> arguments = {"--size", Size};
@@ -359,6 +364,95 @@ TEST_F(ConvertTest, EverythingElseGivesOne) {
         TResult r = Convert(arguments);
         EXPECT_EQ(r.status, 1) << c.err;
         EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+    }
+}
+
+// The SVG is kept exactly when the PNG is: whole, and never a temporary file left behind.
+TEST_F(ConvertTest, TheSvgIsWrittenWholeForTheStatusesThatKeepThePng) {
+    auto whole = [&](const std::string& name) {
+        std::string svg = ReadAll(In(name));
+        return svg.starts_with("<?xml") && svg.ends_with("</svg>\n");
+    };
+    std::string dxf = Write("drawing.dxf", Drawing());
+    TResult drawn = Convert({"--size", Size, "--svg", In("drawn.svg"), dxf});
+    EXPECT_EQ(drawn.status, 0);
+    EXPECT_TRUE(whole("drawn.svg"));
+    EXPECT_NE(
+        ReadAll(In("drawn.svg")).find(" width=\"320\" height=\"200\" viewBox=\"0 0 320 200\""),
+        std::string::npos);
+
+    std::string broken = Write("broken.dxf", run_test::Dxf({{0, "SECTION"},
+                                                            {2, "ENTITIES"},
+                                                            {0, "LINE"},
+                                                            {10, "0"},
+                                                            {20, "0"},
+                                                            {11, "100"},
+                                                            {21, "100"}}) +
+                                                 run_test::TextLines({"oops", "value"}));
+    EXPECT_EQ(Convert({"--size", Size, "--svg", In("broken.svg"), broken}).status, 2);
+    EXPECT_TRUE(whole("broken.svg"));
+
+    // Not overwritten, or out of memory: an earlier picture stays as it was.
+    Write("drawing.WMF", "an earlier file");
+    Write("kept.svg", "an earlier picture");
+    EXPECT_EQ(Convert({"--size", Size, "--wmf", "--svg", In("kept.svg"), dxf}).status, 3);
+    std::string layers =
+        run_test::Dxf({{0, "SECTION"}, {2, "TABLES"}, {0, "TABLE"}, {2, "LAYER"}, {0, "LAYER"}});
+    for (int i = 0; i <= 32767; ++i)
+        layers += run_test::Dxf({{2, "L"}});
+    layers += run_test::Dxf({{0, "ENDTAB"}, {0, "ENDSEC"}, {0, "EOF"}});
+    std::string overflowing = Write("layers.dxf", layers);
+    EXPECT_EQ(Convert({"--size", Size, "--svg", In("kept.svg"), overflowing}).status, 4);
+    EXPECT_EQ(ReadAll(In("kept.svg")), "an earlier picture");
+
+    for (const auto& entry : fs::directory_iterator(folder_))
+        EXPECT_FALSE(entry.path().filename().string().ends_with(".tmp")) << entry.path();
+}
+
+// A real renderer paints the SVG at the window's size as the PNG shows the window. Its
+// unsmoothed one-pixel lines cover the same pixels along the axes and in fills; a sloped line
+// of its may take the pixel beside the window's in a column. So every lit pixel of either
+// picture has its colour at most one pixel away in the other, and at most 5% of them differ.
+TEST_F(ConvertTest, ARendererPaintsTheSvgAsThePngShowsTheWindow) {
+    if (std::system("command -v rsvg-convert >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "rsvg-convert is not installed (tools/deps.sh installs it)";
+    const fs::path source = LUMIVEX_SOURCE_DIR;
+    const std::pair<std::string, std::string> drawings[] = {
+        {"drawing.dxf", Drawing()},
+        {"house.dxf", ReadAll(source / "samples/house.dxf")},
+        {"floor.dxf", ReadAll(source / "tests/fixtures/floor-plan.dxf")},
+        {"font.dxf", ReadAll(source / "samples/font-sheet.dxf")},
+    };
+    for (const auto& [name, text] : drawings) {
+        SCOPED_TRACE(name);
+        std::string dxf = Write(name, text);
+        ASSERT_EQ(Convert({"--png", In("window.png"), "--svg", In("picture.svg"), dxf}).status, 0);
+        std::string render = "rsvg-convert -w 1024 -h 768 -o '" + In("rendered.png") + "' '" +
+                             In("picture.svg") + "'";
+        ASSERT_EQ(std::system(render.c_str()), 0);
+        Surface window = Png("window.png"), rendered = Png("rendered.png");
+        ASSERT_EQ(rendered.width, window.width);
+        ASSERT_EQ(rendered.height, window.height);
+        int lit = 0, differing = 0, far = 0;
+        std::string firstFar;
+        for (const auto& [a, b] : {std::pair{&window, &rendered}, std::pair{&rendered, &window}})
+            for (int y = 0; y < a->height; ++y)
+                for (int x = 0; x < a->width; ++x) {
+                    const platform::Pixel p = a->Row(y)[x];
+                    if (p == 0 || b->Row(y)[x] == p) continue;
+                    bool near = false;
+                    for (int j = std::max(0, y - 1); j <= std::min(a->height - 1, y + 1); ++j)
+                        for (int i = std::max(0, x - 1); i <= std::min(a->width - 1, x + 1); ++i)
+                            near = near || b->Row(j)[i] == p;
+                    if (!near && far++ == 0) firstFar = std::to_string(x) + "," + std::to_string(y);
+                }
+        EXPECT_EQ(far, 0) << "the first at " << firstFar;
+        for (std::size_t i = 0; i < window.pixels.size(); ++i) {
+            lit += window.pixels[i] != 0;
+            differing += window.pixels[i] != rendered.pixels[i];
+        }
+        EXPECT_GT(lit, 0);
+        EXPECT_LE(differing, lit / 20) << differing << " of " << lit << " lit pixels differ";
     }
 }
 

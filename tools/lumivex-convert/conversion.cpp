@@ -6,6 +6,7 @@
 #include "platform/gdi/metafile_dump.h"
 #include "platform/headless/headless.h"
 #include "platform/user/program.h"
+#include "render/svg_target.h"
 #include "store/command_outcome.h"
 #include "tools/lumivex-convert/png_file.h"
 #include "tools/lumivex-convert/progress_backend.h"
@@ -23,8 +24,9 @@ namespace headless = platform::headless;
 constexpr std::size_t LongestTypedPath = FileDialogPathSize - 1;
 constexpr std::string_view DxfExtension = ".dxf";
 
-// The bar of the run under way; the program may end from inside the run.
+// The bar and the SVG picture of the run under way; the program may end from inside the run.
 TProgressBar* runProgress = nullptr;
+TSvgTarget* runSvg = nullptr;
 
 UINT CommandOf(TConvertMode mode) {
     switch (mode) {
@@ -55,6 +57,7 @@ int StatusOf(TCommandOutcome outcome) {
 // The program ends through ExitProcess(0) after "Memory Overflow".
 UINT ProgramEndStatus(UINT exitCode) {
     if (runProgress) runProgress->Stop();
+    if (runSvg) runSvg->Abandon(); // no destructor runs
     TCommandOutcome end = ProgramEndOutcome();
     return end == TCommandOutcome::Done ? exitCode : UINT(StatusOf(end));
 }
@@ -122,21 +125,25 @@ void ExplainSilentFailure(const TConvertOptions& options, const TViewerWindow& w
     }
 }
 
-// The application with its main window set up as the options ask.
+// The application with its main window set up as the options ask. The settings file of the
+// desktop program is not read: the options decide.
 class TConvertApp : public TViewerApp {
   public:
-    explicit TConvertApp(const TConvertOptions& options) : Options(options) {}
+    TConvertApp(const TConvertOptions& options, TSvgTarget* svg)
+        : TViewerApp(TSettings{.FitToDrawing = options.Fit}), Svg(svg), Portable(options.Portable) {
+    }
 
   protected:
     std::unique_ptr<TWindow> CreateMainWindow() override {
         std::unique_ptr<TWindow> window = TViewerApp::CreateMainWindow();
-        static_cast<TViewerWindow&>(*window).FitToDrawing = Options.Fit;
-        static_cast<TViewerWindow&>(*window).PortableMetafile = Options.Portable;
+        static_cast<TViewerWindow&>(*window).Svg = Svg;
+        static_cast<TViewerWindow&>(*window).PortableMetafile = Portable;
         return window;
     }
 
   private:
-    const TConvertOptions& Options;
+    TSvgTarget* Svg;
+    bool Portable;
 };
 
 } // namespace
@@ -147,9 +154,17 @@ int RunConversion(const TConvertOptions& options) {
     std::string path = fs::absolute(options.File, error).lexically_normal().string();
     std::string pngPath =
         options.PngPath.empty() ? "" : fs::absolute(options.PngPath, error).string();
+    std::string svgPath =
+        options.SvgPath.empty() ? "" : fs::absolute(options.SvgPath, error).string();
     if (path.size() > LongestTypedPath) {
         std::fprintf(stderr, "lumivex-convert: %s: the full path is longer than %zu characters\n",
                      options.File.c_str(), LongestTypedPath);
+        return ConvertFailed;
+    }
+    // Made before the run, so that a picture that cannot be written costs no run.
+    TSvgTarget svg;
+    if (!svgPath.empty() && !svg.Open(svgPath.c_str())) {
+        std::fprintf(stderr, "lumivex-convert: cannot write %s\n", svgPath.c_str());
         return ConvertFailed;
     }
     headless::SetMaximisedClientSize(options.ClientWidth, options.ClientHeight);
@@ -160,16 +175,23 @@ int RunConversion(const TConvertOptions& options) {
     TProgressBar progress;
     TProgressBackend backend(progress);
     runProgress = &progress;
+    runSvg = svgPath.empty() ? nullptr : &svg;
     if (options.Mode != TConvertMode::PlayMetafile) progress.Start(DxfFileRead(path));
-    TConvertApp application(options);
+    TConvertApp application(options, runSvg);
     application.Run(SW_SHOWNORMAL);
     progress.Stop(); // before any line of our own
     runProgress = nullptr;
+    runSvg = nullptr;
     const TViewerWindow& window = *application.ViewerWindow();
     ExplainSilentFailure(options, window);
     int status = StatusOf(window.Outcome);
     bool drew = status == ConvertOk || status == ConvertInvalidStructure;
     if (drew && !pngPath.empty() && !SavePng(window, options, pngPath)) status = ConvertFailed;
+    // Kept only with the PNG's statuses; otherwise the destructor drops it.
+    if (drew && status != ConvertFailed && !svgPath.empty() && !svg.Commit()) {
+        std::fprintf(stderr, "lumivex-convert: cannot write %s\n", svgPath.c_str());
+        status = ConvertFailed;
+    }
     if (drew && status != ConvertFailed && options.WorldFile &&
         !WriteWorldFile(window.RunView, WorldFileName(pngPath))) {
         std::fprintf(stderr, "lumivex-convert: cannot write %s\n", WorldFileName(pngPath).c_str());

@@ -62,7 +62,15 @@ bool ParseValueOption(const std::vector<std::string>& arguments, std::size_t& i,
         error = "--png needs a file name";
         return false;
     }
-    if (matched) options.PngPath = value;
+    if (matched) {
+        options.PngPath = value;
+        return true;
+    }
+    if (!OptionValue(arguments, i, "--svg", value, matched) || (matched && value.empty())) {
+        error = "--svg needs a file name";
+        return false;
+    }
+    if (matched) options.SvgPath = value;
     return true;
 }
 
@@ -110,7 +118,8 @@ bool ParseConvertOptions(const std::vector<std::string>& arguments, TConvertOpti
     if (options.Mode == TConvertMode::PlayMetafile) {
         for (auto [given, name] :
              {std::pair{options.Overwrite, "--overwrite"}, std::pair{options.Fit, "--fit"},
-              std::pair{options.WorldFile, "--world-file"}})
+              std::pair{options.WorldFile, "--world-file"},
+              std::pair{!options.SvgPath.empty(), "--svg"}})
             if (given) {
                 error = std::string(name) + " goes with a DXF file, not --play";
                 return false;

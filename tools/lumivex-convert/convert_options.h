@@ -19,6 +19,7 @@ struct TConvertOptions {
     int ClientWidth = DefaultClientWidth;
     int ClientHeight = DefaultClientHeight;
     std::string PngPath; // empty: no PNG
+    std::string SvgPath; // empty: no SVG
     bool Overwrite = false;
     bool Fit = false;       // the view fitted to the drawing, whatever its header says
     bool WorldFile = false; // OUT.pgw beside the PNG

@@ -13,6 +13,7 @@ namespace {
 constexpr const char* Usage = R"(Usage:
   lumivex-convert [--size WxH] [--png OUT.png [--world-file]] [--fit] [--overwrite] FILE.dxf
   lumivex-convert [--size WxH] [--png OUT.png [--world-file]] [--fit] [--overwrite] --wmf [--portable] FILE.dxf
+  (both also take [--svg OUT.svg])
   lumivex-convert [--size WxH] [--png OUT.png] --play FILE.wmf
   lumivex-convert --help | --version
 
@@ -33,6 +34,10 @@ Options:
                  from 1 to 8192 (default 1024x768)
   --png OUT.png  saves the picture the command left (the window's backing bitmap)
                  as a PNG; written only for exit status 0 and 2
+  --svg OUT.svg  writes the drawing of a DXF command as SVG, streamed as it is
+                 drawn: the client area as its view box, a black background,
+                 one-pixel strokes in the pens' colours; written only for exit
+                 status 0 and 2
   --overwrite    answers Yes to "OverWrite ?" when FILE.WMF exists (else No)
   --fit          fits the view to the drawing: its box shown whole and centred,
                  one scale for both axes, y upwards (done anyway when the
@@ -53,7 +58,7 @@ Exit status:
   0  the command ended without an error message
   1  anything else that went wrong: bad arguments, a file that cannot be opened
      or read ("Cannot open file", a metafile that cannot be read), "Cannot create
-     metafile", "Path too long", a PNG that cannot be written
+     metafile", "Path too long", a PNG or SVG that cannot be written
   2  "Invalid File Structure" (what was drawn before it is still saved)
   3  the metafile existed and was not overwritten
   4  "Memory Overflow" (nothing is saved)

@@ -142,6 +142,35 @@ TEST_F(DesktopWindows, MenuChoicesArriveAsWmCommandWhileTheLoopWaits) {
     }
 }
 
+// The mark is the program's: choosing a checked item leaves it checked until the program says
+// otherwise, and an item it never marked shows no box.
+TEST_F(DesktopWindows, CheckMarksShowAsTheProgramSetsThem) {
+    HWND window = MakeWindow();
+    QMainWindow* shown = ShowOnScreen(window);
+    ASSERT_TRUE(shown);
+    QList<QAction*> draw = shown->menuBar()->actions()[0]->menu()->actions();
+    QAction* metafile = ActionNamed(draw, "MetaFile");
+    QAction* dxf = ActionNamed(draw, " DXF");
+    ASSERT_TRUE(metafile && dxf);
+    EXPECT_FALSE(metafile->isCheckable());
+
+    CheckMenuItem(GetMenu(window), 102, MF_CHECKED);
+    EXPECT_TRUE(metafile->isCheckable());
+    EXPECT_TRUE(metafile->isChecked());
+    EXPECT_FALSE(dxf->isCheckable());
+
+    metafile->trigger();
+    EXPECT_TRUE(metafile->isChecked()) << "Qt did not take the mark off by itself";
+    MSG msg;
+    while (GetMessage(&msg, nullptr, 0, 0) && msg.message != WM_COMMAND)
+        DispatchMessage(&msg);
+    EXPECT_EQ(msg.wParam, WPARAM(102));
+
+    CheckMenuItem(GetMenu(window), 102, MF_UNCHECKED);
+    EXPECT_TRUE(metafile->isCheckable()) << "an empty box: it can be checked";
+    EXPECT_FALSE(metafile->isChecked());
+}
+
 TEST_F(DesktopWindows, CloseAsksTheProgramWhichMayRefuse) {
     HWND window = MakeWindow();
     QMainWindow* shown = ShowOnScreen(window);

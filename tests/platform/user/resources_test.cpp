@@ -58,6 +58,47 @@ TEST_F(Resources, AWindowGetsItsClassMenuBuiltFromTheTemplate) {
     EXPECT_FALSE(LoadMenu(nullptr, "NoSuchMenu"));
 }
 
+TEST_F(Resources, CheckMarksAreKeptPerItemAndTheScreenIsToldOfEach) {
+    using platform::headless::MenuItemChanges;
+    HWND window = MakeWindow();
+    HMENU bar = GetMenu(window);
+    HMENU draw = GetSubMenu(bar, 0);
+    EXPECT_EQ(GetMenuState(bar, 102, MF_BYCOMMAND), MF_UNCHECKED);
+
+    // By command from the bar (found in its pop-up), and by position in the pop-up itself.
+    EXPECT_EQ(CheckMenuItem(bar, 102, MF_BYCOMMAND | MF_CHECKED), MF_UNCHECKED);
+    EXPECT_EQ(GetMenuState(draw, 1, MF_BYPOSITION), MF_CHECKED);
+    EXPECT_EQ(GetMenuState(draw, 101, MF_BYCOMMAND), MF_UNCHECKED) << "only that item";
+    EXPECT_EQ(CheckMenuItem(draw, 1, MF_BYPOSITION | MF_CHECKED), MF_CHECKED);
+    EXPECT_EQ(CheckMenuItem(bar, 102, MF_UNCHECKED), MF_CHECKED);
+    EXPECT_EQ(GetMenuState(bar, 102, MF_BYCOMMAND), MF_UNCHECKED);
+    EXPECT_EQ(CheckMenuItem(bar, 104, MF_CHECKED), MF_UNCHECKED); // an item on the bar
+    EXPECT_EQ(GetMenuState(bar, 1, MF_BYPOSITION), MF_CHECKED);
+
+    const std::vector<platform::headless::MenuItemRecord>& shown = MenuItemChanges();
+    ASSERT_EQ(shown.size(), 4u);
+    EXPECT_EQ(shown[0].menu, draw);
+    EXPECT_EQ(shown[0].position, 1);
+    EXPECT_EQ(shown[0].command, 102u);
+    EXPECT_EQ(shown[0].state, MF_CHECKED);
+    EXPECT_EQ(shown[1].state, MF_CHECKED) << "told again, though nothing changed";
+    EXPECT_EQ(shown[2].state, MF_UNCHECKED);
+    EXPECT_EQ(shown[3].menu, bar);
+    EXPECT_EQ(shown[3].command, 104u);
+
+    // A pop-up has no mark, only its item count; missing items and menus give NoMenuItem.
+    EXPECT_EQ(GetMenuState(bar, 0, MF_BYPOSITION), MF_POPUP | 2u << 8);
+    EXPECT_EQ(CheckMenuItem(bar, 0, MF_BYPOSITION | MF_CHECKED), NoMenuItem);
+    EXPECT_EQ(CheckMenuItem(bar, 999, MF_CHECKED), NoMenuItem);
+    EXPECT_EQ(CheckMenuItem(draw, 2, MF_BYPOSITION | MF_CHECKED), NoMenuItem);
+    EXPECT_EQ(GetMenuState(bar, 999, MF_BYCOMMAND), NoMenuItem);
+    EXPECT_EQ(GetMenuState(bar, 4, MF_BYPOSITION), NoMenuItem);
+    DestroyWindow(window);
+    EXPECT_EQ(GetMenuState(bar, 104, MF_BYCOMMAND), NoMenuItem);
+    EXPECT_EQ(CheckMenuItem(bar, 104, MF_CHECKED), NoMenuItem);
+    EXPECT_EQ(MenuItemChanges().size(), 4u);
+}
+
 TEST_F(Resources, LoadIconGivesOneHandlePerIconAndItsPicture) {
     IconImage image;
     image.palette[1] = RGB(255, 255, 0);

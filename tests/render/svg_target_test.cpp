@@ -1,0 +1,110 @@
+// The SVG target called directly, where a drawing run cannot easily reach: a polyline too long for
+// one element, and pictures that are never finished.
+#include "render/svg_target.h"
+#include "tests/support/scratch_folder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream all;
+    all << in.rdbuf();
+    return all.str();
+}
+
+std::vector<std::string> Names(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    return names;
+}
+
+// Readers cap the length of an attribute: a polyline of many vertices is split over several
+// path elements, each joint painted by both sides, no vertex lost.
+TEST(SvgTarget, SplitsALongPolylineAtAJointThatBothPartsCover) {
+    test_support::TScratchFolder folder("lumivex-svg-test");
+    const std::string path = (folder.Path() / "long.svg").string();
+    TSvgTarget svg;
+    ASSERT_TRUE(svg.Open(path.c_str()));
+    svg.Begin(640, 400);
+    svg.SelectPen(RGB(255, 0, 0));
+    constexpr int Vertices = 20000;
+    svg.MoveTo(0, 0);
+    for (int i = 1; i < Vertices; ++i)
+        svg.LineTo(i % 640, i % 2 == 0 ? 0 : 399);
+    ASSERT_TRUE(svg.Commit());
+
+    // The path elements, each as its points.
+    const std::string text = ReadAll(path);
+    const std::string opening = "<path stroke=\"#ff0000\" d=\"";
+    std::vector<std::vector<std::pair<double, double>>> parts;
+    for (std::size_t at = text.find(opening); at != std::string::npos;
+         at = text.find(opening, at)) {
+        at += opening.size();
+        const std::size_t end = text.find('"', at);
+        ASSERT_NE(end, std::string::npos);
+        const std::string d = text.substr(at, end - at);
+        EXPECT_LT(d.size(), 40000u);
+        EXPECT_EQ(std::count(d.begin(), d.end(), 'M'), 1) << "one subpath: " << d.substr(0, 80);
+        std::istringstream in(d);
+        std::vector<std::pair<double, double>> points;
+        char command;
+        double x, y;
+        while (in >> command >> x >> y)
+            points.emplace_back(x, y);
+        parts.push_back(points);
+    }
+    ASSERT_GT(parts.size(), 1u);
+    std::size_t total = 0;
+    for (const auto& points : parts)
+        total += points.size();
+    // Each split repeats its joint: once as the end of a part, once as the start of the next.
+    EXPECT_EQ(total, std::size_t(Vertices) + parts.size() - 1);
+    // Both lie within half a pixel of the joint's centre: both cover its pixel.
+    auto within = [](std::pair<double, double> p, double cx, double cy) {
+        return std::abs(p.first - cx) <= 0.5 && std::abs(p.second - cy) <= 0.5;
+    };
+    for (std::size_t k = 0; k + 1 < parts.size(); ++k) {
+        const auto end = parts[k].back(), start = parts[k + 1].front();
+        bool joint = false;
+        for (int i = 1; i < Vertices - 1 && !joint; ++i) {
+            const double cx = i % 640 + 0.5, cy = (i % 2 == 0 ? 0 : 399) + 0.5;
+            joint = within(end, cx, cy) && within(start, cx, cy);
+        }
+        EXPECT_TRUE(joint) << "split " << k;
+    }
+}
+
+TEST(SvgTarget, WritesNothingUnlessCommittedWhole) {
+    test_support::TScratchFolder folder("lumivex-svg-test");
+    const std::string path = (folder.Path() / "picture.svg").string();
+    std::ofstream(path) << "an earlier picture";
+    {
+        TSvgTarget abandoned;
+        ASSERT_TRUE(abandoned.Open(path.c_str()));
+        abandoned.Begin(10, 10);
+        abandoned.MoveTo(0, 0);
+        abandoned.LineTo(5, 5);
+        // Dropped with the target.
+    }
+    TSvgTarget neverBegun;
+    ASSERT_TRUE(neverBegun.Open(path.c_str()));
+    EXPECT_FALSE(neverBegun.Commit());
+    EXPECT_EQ(ReadAll(path), "an earlier picture");
+    EXPECT_EQ(Names(folder.Path()), std::vector<std::string>{"picture.svg"});
+
+    TSvgTarget nowhere;
+    EXPECT_FALSE(nowhere.Open((folder.Path() / "no/such/folder.svg").string().c_str()));
+    EXPECT_FALSE(nowhere.Commit());
+}
+
+} // namespace
