@@ -48,7 +48,12 @@ bool PrepareMetafile(TDrawingWindow& w) {
     char buffer[FileNameSize] = {};
     if (fits && !IsDirectory(name)) {
         std::memcpy(buffer, name.data(), name.size());
-        w.MetafileDC = CreateMetaFile(buffer);
+        RECT client;
+        GetClientRect(hwnd, &client);
+        w.MetafileDC = w.PortableMetafile
+                           ? CreatePortableMetaFile(buffer, client.right - client.left,
+                                                    client.bottom - client.top)
+                           : CreateMetaFile(buffer);
     }
     if (!w.MetafileDC) {
         MessageBox(hwnd, "Cannot create metafile", "ERROR", MB_ICONHAND);

@@ -40,6 +40,8 @@ class TDrawingWindow {
     TCommandOutcome Outcome = TCommandOutcome::Done; // of the command; the run reports into it
     // Every DXF run fits its view to the drawing, whatever the header says.
     bool FitToDrawing = false;
+    // "DXF ==> MetaFile" writes a portable metafile (CreatePortableMetaFile) of the client size.
+    bool PortableMetafile = false;
     // The view the last DXF run drew with.
     TView RunView;
     // Where a DXF run also writes its picture as SVG; none when null. Its owner commits it.

@@ -13,6 +13,8 @@
 
 #include "platform/win_types.h"
 
+#include <cstddef>
+
 // Pen styles
 constexpr int PS_SOLID = 0;
 constexpr int PS_NULL = 5;
@@ -70,14 +72,29 @@ constexpr COLORREF CLR_INVALID = 0xFFFFFFFF;
 // A DC that records into the metafile file name. The file appears only at CloseMetaFile; until
 // then an earlier file of that name stays as it was. 0 when the file cannot be created.
 HDC CreateMetaFile(const char* fileName);
+// The same for a portable metafile, which other programs show at its size and on black: the
+// same records after a placeable header (box 0, 0, width, height at 96 units an inch), an
+// anisotropic window of that size at 0, 0 and a black polygon over it, drawn with a brush and a
+// pen that are deleted again, so that later objects take the indices of a plain file.
+HDC CreatePortableMetaFile(const char* fileName, int width, int height);
 // Completes the recording and moves the file into place; 0 (and no file) when that fails.
 // DeleteDC on a recording DC instead abandons it: no file appears, an earlier one stays.
 HMETAFILE CloseMetaFile(HDC dc);
-// Loads a metafile file, with or without a placeable header; 0 for a missing, short or malformed
-// file.
+// Loads a metafile file, with or without a placeable header (whose size the standard header may
+// count, as some writers do); 0 for a missing, short or malformed file.
 HMETAFILE GetMetaFile(const char* fileName);
 // Replays every record it knows on the DC and skips the others; records that would reach outside
-// the file or the object table are not played.
+// the file or the object table are not played. A file that states nothing of its coordinates
+// plays in the DC's pixels as recorded; one with a placeable box or a window is fitted whole into
+// the DC's surface, its aspect kept, and a placeable one is filled white in its box first.
 BOOL PlayMetaFile(HDC dc, HMETAFILE metafile);
 // Frees the handle; the file stays.
 BOOL DeleteMetaFile(HMETAFILE metafile);
+// Draws a metafile's text in place of the player's own rendering (a box outline a character):
+// the characters, the start of their baseline in the DC's pixels, the height of a capital in
+// pixels and the baseline's angle in radians, counter-clockwise on the screen. It draws with
+// MoveTo and LineTo on dc, whose pen is the text colour, and returns false to leave the text to
+// the boxes. The program installs one that draws with its stroke font; null removes it.
+using MetafileTextPainter = bool (*)(HDC dc, const char* text, std::size_t length, double x,
+                                     double y, double height, double angle);
+void SetMetafileTextPainter(MetafileTextPainter painter);

@@ -151,6 +151,25 @@ bool PrintMetafileDump(const char* path, std::FILE* out) {
     });
 }
 
+std::string MetafileProblem(const char* path) {
+    std::string why;
+    std::unique_ptr<MetafileFile> file = OpenMetafileFile(path, &why);
+    if (!file) return why;
+    MetafileRecordReader reader(*file);
+    MetafileRecord record;
+    for (;;) {
+        switch (reader.Next(record)) {
+        case MetafileRecordReader::Step::Malformed:
+            return reader.why();
+        case MetafileRecordReader::Step::End:
+            return "no end record";
+        case MetafileRecordReader::Step::Record:
+            if (record.function == wmf::META_EOF) return {};
+            break;
+        }
+    }
+}
+
 std::vector<std::string> MetafileTrace(const char* path) {
     std::vector<std::string> lines;
     Dump(path, false, [&](const std::string& line) { lines.push_back(line); });

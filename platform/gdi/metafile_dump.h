@@ -29,6 +29,11 @@ std::string DumpMetafile(const char* path, bool* ok = nullptr);
 // ERROR line was written.
 bool PrintMetafileDump(const char* path, std::FILE* out);
 
+// What is wrong with the file as a metafile, as the ERROR line would say it ("too short for a
+// header", "bad header size", a record that reaches past the end), or "no end record"; empty for
+// a sound file. For the messages of programs that GetMetaFile refused a file.
+std::string MetafileProblem(const char* path);
+
 // The record lines alone, without the header lines: the trace of drawing calls that rendering
 // tests compare.
 std::vector<std::string> MetafileTrace(const char* path);

@@ -75,6 +75,22 @@ const char* RecordName(std::uint16_t function) {
         return "RECTANGLE";
     case META_CREATEREGION:
         return "CREATEREGION";
+    case META_ELLIPSE:
+        return "ELLIPSE";
+    case META_TEXTOUT:
+        return "TEXTOUT";
+    case META_POLYPOLYGON:
+        return "POLYPOLYGON";
+    case META_ROUNDRECT:
+        return "ROUNDRECT";
+    case META_ARC:
+        return "ARC";
+    case META_PIE:
+        return "PIE";
+    case META_CHORD:
+        return "CHORD";
+    case META_EXTTEXTOUT:
+        return "EXTTEXTOUT";
     default:
         return nullptr;
     }
@@ -111,6 +127,21 @@ Placeable DecodePlaceable(const std::uint8_t* in) {
     p.bottom = GetS16(in + 12);
     p.unitsPerInch = Get16(in + 14);
     return p;
+}
+
+void EncodePlaceable(const Placeable& p, std::uint8_t* out) {
+    Put32(out, PlaceableKey);
+    Put16(out + 4, 0); // handle, 0 on disk
+    Put16(out + 6, std::uint16_t(p.left));
+    Put16(out + 8, std::uint16_t(p.top));
+    Put16(out + 10, std::uint16_t(p.right));
+    Put16(out + 12, std::uint16_t(p.bottom));
+    Put16(out + 14, p.unitsPerInch);
+    Put32(out + 16, 0); // reserved
+    std::uint16_t sum = 0;
+    for (std::size_t i = 0; i < 20; i += 2)
+        sum ^= Get16(out + i);
+    Put16(out + 20, sum);
 }
 
 namespace {

@@ -50,6 +50,25 @@ constexpr std::uint16_t META_POLYLINE = 0x0325;
 constexpr std::uint16_t META_INTERSECTCLIPRECT = 0x0416;
 constexpr std::uint16_t META_RECTANGLE = 0x041B;
 constexpr std::uint16_t META_CREATEREGION = 0x06FF;
+// Records that other programs write and the player draws.
+constexpr std::uint16_t META_ELLIPSE = 0x0418;
+constexpr std::uint16_t META_TEXTOUT = 0x0521;
+constexpr std::uint16_t META_POLYPOLYGON = 0x0538;
+constexpr std::uint16_t META_ROUNDRECT = 0x061C;
+constexpr std::uint16_t META_ARC = 0x0817;
+constexpr std::uint16_t META_PIE = 0x081A;
+constexpr std::uint16_t META_CHORD = 0x0830;
+constexpr std::uint16_t META_EXTTEXTOUT = 0x0A32;
+
+// Mapping modes (SETMAPMODE).
+constexpr std::uint16_t MM_TEXT = 1;
+constexpr std::uint16_t MM_LOMETRIC = 2;
+constexpr std::uint16_t MM_HIMETRIC = 3;
+constexpr std::uint16_t MM_LOENGLISH = 4;
+constexpr std::uint16_t MM_HIENGLISH = 5;
+constexpr std::uint16_t MM_TWIPS = 6;
+constexpr std::uint16_t MM_ISOTROPIC = 7;
+constexpr std::uint16_t MM_ANISOTROPIC = 8;
 
 // Records that create an object: each takes the lowest free index of the object table, so a
 // player must account for them even when it cannot make the object itself.
@@ -123,6 +142,9 @@ struct Placeable {
 };
 
 Placeable DecodePlaceable(const std::uint8_t* in); // PlaceableBytes; the key is checked apart
+// The 22 bytes of a placeable header, its checksum (the XOR of the ten words before it) included.
+void EncodePlaceable(const Placeable& placeable, std::uint8_t* out);
+constexpr std::uint16_t PlaceableWords = PlaceableBytes / WordBytes;
 
 // The record head: size in words (4 bytes), function (2 bytes).
 constexpr std::size_t RecordHeadBytes = 6;

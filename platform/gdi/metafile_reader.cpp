@@ -75,7 +75,13 @@ bool ReadHeaders(MetafileFile& file, std::uint64_t size, std::string* why) {
         file.headerOffset = wmf::PlaceableBytes;
     }
     file.header = wmf::DecodeHeader(bytes + file.headerOffset);
-    return CheckHeader(file.header, size - file.headerOffset, why);
+    // Some writers count the placeable header in the size; the file then ends that much sooner.
+    std::uint64_t fromHeader = size - file.headerOffset;
+    if (file.placeable && file.header.sizeWords >= wmf::HeaderWords + wmf::PlaceableWords &&
+        std::uint64_t(file.header.sizeWords) * wmf::WordBytes > fromHeader &&
+        std::uint64_t(file.header.sizeWords - wmf::PlaceableWords) * wmf::WordBytes <= fromHeader)
+        file.header.sizeWords -= wmf::PlaceableWords;
+    return CheckHeader(file.header, fromHeader, why);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Buffered record writing: one system call per megabyte, not one per record.
 #include "platform/gdi/metafile_record_writer.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <unistd.h>
 
@@ -24,8 +25,11 @@ bool WriteAll(int fd, const std::uint8_t* data, std::size_t bytes, off_t* at = n
 
 } // namespace
 
-MetafileRecordWriter::MetafileRecordWriter(int fd)
-    : fd_(fd), buffer_(WriteBufferBytes), fill_(wmf::HeaderBytes) {}
+MetafileRecordWriter::MetafileRecordWriter(int fd, std::span<const std::uint8_t> prefix)
+    : fd_(fd), buffer_(WriteBufferBytes), fill_(prefix.size() + wmf::HeaderBytes),
+      headerAt_(prefix.size()) {
+    std::copy(prefix.begin(), prefix.end(), buffer_.begin());
+}
 
 // What Begin leaves out of line: a writer that failed, a record that no metafile can hold, and
 // a buffer to be written out first.
@@ -56,7 +60,7 @@ bool MetafileRecordWriter::Finish(std::uint16_t objects) {
     header_.objects = objects;
     std::uint8_t bytes[wmf::HeaderBytes];
     wmf::EncodeHeader(header_, bytes);
-    off_t at = 0;
+    off_t at = off_t(headerAt_);
     // The data must be on disk before the file takes the final name, or a crash could leave an
     // empty file there.
     if (!WriteAll(fd_, bytes, sizeof bytes, &at) || ::fsync(fd_) != 0) failed_ = true;

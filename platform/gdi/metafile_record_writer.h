@@ -5,14 +5,16 @@
 #include "platform/gdi/metafile_format.h"
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace platform::gdi {
 
 class MetafileRecordWriter {
   public:
-    // Writes to fd from its start; room for the header is kept there until Finish.
-    explicit MetafileRecordWriter(int fd);
+    // Writes to fd from its start: the prefix (a placeable header, which the header's sizes do
+    // not count), then room for the header, kept until Finish.
+    explicit MetafileRecordWriter(int fd, std::span<const std::uint8_t> prefix = {});
 
     // Appends the head of a record with paramBytes (even) bytes of parameters and returns where
     // the caller writes them, or null once the writer has failed.
@@ -52,6 +54,7 @@ class MetafileRecordWriter {
     int fd_;
     std::vector<std::uint8_t> buffer_;
     std::size_t fill_ = 0;
+    std::size_t headerAt_ = 0;
     std::uint64_t sizeWords_ = wmf::HeaderWords;
     wmf::Header header_;
     bool failed_ = false;

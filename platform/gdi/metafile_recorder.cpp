@@ -8,14 +8,16 @@
 #include "platform/gdi/metafile_replacing_file.h"
 
 #include <memory>
+#include <unistd.h>
 
 namespace platform::gdi {
 namespace {
 
 class FileRecording final : public MetafileRecording {
   public:
-    explicit FileRecording(std::unique_ptr<ReplacingFile> file)
-        : file_(std::move(file)), writer_(file_->fd()) {}
+    explicit FileRecording(std::unique_ptr<ReplacingFile> file,
+                           std::span<const std::uint8_t> prefix = {})
+        : file_(std::move(file)), writer_(file_->fd(), prefix), placeableBytes_(prefix.size()) {}
 
     // An unfinished recording dies with its temporary file (ReplacingFile removes it).
 
@@ -28,6 +30,11 @@ class FileRecording final : public MetafileRecording {
     // Completes the file and moves it into place: its handle, or 0 (and no file) on failure.
     HMETAFILE Finish();
 
+    // What makes a picture portable, before the first drawing call: the mapping of a window of
+    // the size, and a black background drawn with objects deleted again, so that the drawing's
+    // objects take the indices they take in a plain file.
+    void Preamble(std::int16_t width, std::int16_t height);
+
   private:
     void Point(std::uint16_t function, std::int16_t x, std::int16_t y);
     void Index(std::uint16_t function, std::uint16_t index);
@@ -36,7 +43,25 @@ class FileRecording final : public MetafileRecording {
     std::unique_ptr<ReplacingFile> file_;
     MetafileRecordWriter writer_;
     MetafileObjectTable objects_;
+    std::size_t placeableBytes_;
 };
+
+void FileRecording::Preamble(std::int16_t width, std::int16_t height) {
+    if (std::uint8_t* p = writer_.Begin(wmf::META_SETMAPMODE, 2))
+        wmf::Put16(p, wmf::MM_ANISOTROPIC);
+    Point(wmf::META_SETWINDOWORG, 0, 0); // y then x, as MOVETO
+    Point(wmf::META_SETWINDOWEXT, width, height);
+    HBRUSH brush = CreateSolidBrush(RGB(0, 0, 0));
+    HPEN pen = CreatePen(PS_SOLID, 1, RGB(0, 0, 0));
+    SelectObject(brush, ObjectKind::Brush);
+    SelectObject(pen, ObjectKind::Pen);
+    const POINT window[] = {{0, 0}, {width, 0}, {width, height}, {0, height}};
+    Polygon(window, 4);
+    ObjectDeleted(brush);
+    ObjectDeleted(pen);
+    ::DeleteObject(brush);
+    ::DeleteObject(pen);
+}
 
 void FileRecording::Point(std::uint16_t function, std::int16_t x, std::int16_t y) {
     if (std::uint8_t* p = writer_.Begin(function, wmf::PointBytes)) {
@@ -99,6 +124,12 @@ HMETAFILE FileRecording::Finish() {
     auto loaded = std::make_unique<MetafileFile>();
     loaded->fd = file_->ReleaseFd();
     loaded->header = writer_.header();
+    if (placeableBytes_ != 0) {
+        std::uint8_t bytes[wmf::PlaceableBytes];
+        if (::pread(loaded->fd, bytes, sizeof bytes, 0) != ssize_t(sizeof bytes)) return nullptr;
+        loaded->placeable = wmf::DecodePlaceable(bytes);
+        loaded->headerOffset = placeableBytes_;
+    }
     return AddMetafile(std::make_unique<LoadedMetafile>(std::move(loaded)));
 }
 
@@ -111,6 +142,17 @@ HDC CreateMetaFile(const char* fileName) {
     std::unique_ptr<ReplacingFile> file = ReplacingFile::Create(fileName);
     if (!file) return nullptr;
     return CreateRecordingDC(std::make_unique<FileRecording>(std::move(file)));
+}
+
+HDC CreatePortableMetaFile(const char* fileName, int width, int height) {
+    std::unique_ptr<ReplacingFile> file = ReplacingFile::Create(fileName);
+    if (!file) return nullptr;
+    auto w = std::int16_t(width), h = std::int16_t(height);
+    std::uint8_t placeable[wmf::PlaceableBytes];
+    wmf::EncodePlaceable(wmf::Placeable{0, 0, w, h, 96}, placeable);
+    auto recording = std::make_unique<FileRecording>(std::move(file), placeable);
+    recording->Preamble(w, h);
+    return CreateRecordingDC(std::move(recording));
 }
 
 HMETAFILE CloseMetaFile(HDC dc) {

@@ -177,6 +177,8 @@ TEST_F(ConvertTest, BadArgumentsGiveOne) {
         {"--fit", "--play", "a.wmf"},
         {"--world-file", "--png", "a.png", "--play", "a.wmf"},
         {"--world-file", "a.dxf"},
+        {"--portable", "a.dxf"},
+        {"--portable", "--play", "a.wmf"},
     };
     for (const auto& arguments : cases) {
         TResult r = Convert(arguments);
@@ -212,6 +214,27 @@ TEST_F(ConvertTest, EachModeSavesThePictureTheWindowShows) {
     EXPECT_EQ(play.status, 0);
     EXPECT_EQ(DifferingPixels(Png("play.png"), drawn), 0);
     EXPECT_EQ(DifferingPixels(Png("play.png"), InProgram(CmPlayMetafile, In("drawing.WMF"))), 0);
+}
+
+// "MetaFile" plays a portable metafile to exactly the picture drawn; the plain one beside it
+// stays as it was.
+TEST_F(ConvertTest, APortableMetafilePlaysToThePictureDrawn) {
+    std::string dxf = Write("drawing.dxf", Drawing());
+    Surface drawn = InProgram(CmDrawDxf, dxf);
+    ASSERT_EQ(Convert({"--size", Size, "--wmf", dxf}).status, 0);
+    std::string plain = ReadAll(In("drawing.WMF"));
+    TResult record = Convert(
+        {"--size", Size, "--overwrite", "--wmf", "--portable", "--png", In("record.png"), dxf});
+    ASSERT_EQ(record.status, 0) << record.err;
+    std::string portable = ReadAll(In("drawing.WMF"));
+    EXPECT_EQ(portable.substr(0, 4), "\xD7\xCD\xC6\x9A");
+    EXPECT_GT(portable.size(), plain.size());
+    EXPECT_EQ(portable.substr(portable.size() - (plain.size() - 18)), plain.substr(18))
+        << "the plain file's records end the portable one";
+    EXPECT_EQ(DifferingPixels(Png("record.png"), drawn), 0);
+    TResult play = Convert({"--play", In("drawing.WMF"), "--size", Size, "--png", In("play.png")});
+    EXPECT_EQ(play.status, 0);
+    EXPECT_EQ(DifferingPixels(Png("play.png"), drawn), 0);
 }
 
 // The world file places the picture: with the header's view, and with the view fitted, where each
@@ -305,6 +328,7 @@ TEST_F(ConvertTest, MemoryOverflowGivesFourAndSavesNothing) {
 TEST_F(ConvertTest, EverythingElseGivesOne) {
     std::string dxf = Write("drawing.dxf", Drawing());
     Write("bad.wmf", "no metafile");
+    Write("badheader.wmf", std::string("\x01\x00\x0A\x00\x00\x03", 6) + std::string(40, '\0'));
     // A DXF name whose metafile name would not fit: the first dot at the end of 79 characters.
     std::string longDir = In(std::string(60 - folder_.string().size(), 'd'));
     fs::create_directory(longDir);
@@ -322,7 +346,10 @@ TEST_F(ConvertTest, EverythingElseGivesOne) {
     };
     const Case cases[] = {
         {{In("missing.dxf")}, "ERROR: Cannot open file\n"},
-        {{"--play", In("bad.wmf")}, "is not a metafile that can be read"},
+        {{"--play", In("bad.wmf")}, "is not a metafile that can be read: too short for a header\n"},
+        {{"--play", In("missing.wmf")},
+         "is not a metafile that can be read: cannot open the file\n"},
+        {{"--play", In("badheader.wmf")}, "is not a metafile that can be read: bad header size\n"},
         {{"--wmf", dotted}, "ERROR: Cannot create metafile\n"},
         {{"--wmf", dottedBroken}, "ERROR: Cannot create metafile\nERROR: Invalid File Structure\n"},
         {{noExtension}, "File Open: Path too long\n"},

@@ -3,6 +3,7 @@
 #include "app/command_numbers.h"
 #include "app/viewer_app.h"
 #include "platform/classlib/file_dialog.h"
+#include "platform/gdi/metafile_dump.h"
 #include "platform/headless/headless.h"
 #include "platform/user/program.h"
 #include "render/svg_target.h"
@@ -117,9 +118,11 @@ void ExplainSilentFailure(const TConvertOptions& options, const TViewerWindow& w
     if (window.Outcome == TCommandOutcome::NoFileChosen && headless::MessageBoxes().empty())
         std::fprintf(stderr, "lumivex-convert: the file dialog did not take %s\n",
                      options.File.c_str());
-    else if (window.Outcome == TCommandOutcome::UnreadableMetafile)
-        std::fprintf(stderr, "lumivex-convert: %s is not a metafile that can be read\n",
-                     window.FileName);
+    else if (window.Outcome == TCommandOutcome::UnreadableMetafile) {
+        std::string why = platform::gdi::MetafileProblem(window.FileName);
+        std::fprintf(stderr, "lumivex-convert: %s is not a metafile that can be read%s%s\n",
+                     window.FileName, why.empty() ? "" : ": ", why.c_str());
+    }
 }
 
 // The application with its main window set up as the options ask. The settings file of the
@@ -127,17 +130,20 @@ void ExplainSilentFailure(const TConvertOptions& options, const TViewerWindow& w
 class TConvertApp : public TViewerApp {
   public:
     TConvertApp(const TConvertOptions& options, TSvgTarget* svg)
-        : TViewerApp(TSettings{.FitToDrawing = options.Fit}), Svg(svg) {}
+        : TViewerApp(TSettings{.FitToDrawing = options.Fit}), Svg(svg), Portable(options.Portable) {
+    }
 
   protected:
     std::unique_ptr<TWindow> CreateMainWindow() override {
         std::unique_ptr<TWindow> window = TViewerApp::CreateMainWindow();
         static_cast<TViewerWindow&>(*window).Svg = Svg;
+        static_cast<TViewerWindow&>(*window).PortableMetafile = Portable;
         return window;
     }
 
   private:
     TSvgTarget* Svg;
+    bool Portable;
 };
 
 } // namespace

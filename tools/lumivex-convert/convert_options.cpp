@@ -97,6 +97,8 @@ bool ParseConvertOptions(const std::vector<std::string>& arguments, TConvertOpti
             options.Fit = true;
         } else if (a == "--world-file") {
             options.WorldFile = true;
+        } else if (a == "--portable") {
+            options.Portable = true;
         } else if (a == "--wmf" || a == "--play") {
             TConvertMode mode =
                 a == "--wmf" ? TConvertMode::DxfToMetafile : TConvertMode::PlayMetafile;
@@ -122,6 +124,10 @@ bool ParseConvertOptions(const std::vector<std::string>& arguments, TConvertOpti
                 error = std::string(name) + " goes with a DXF file, not --play";
                 return false;
             }
+    }
+    if (options.Portable && options.Mode != TConvertMode::DxfToMetafile) {
+        error = "--portable goes with --wmf: it is the kind of metafile written";
+        return false;
     }
     if (options.WorldFile && options.PngPath.empty()) {
         error = "--world-file needs --png: it describes the picture saved there";

@@ -23,6 +23,7 @@ struct TConvertOptions {
     bool Overwrite = false;
     bool Fit = false;       // the view fitted to the drawing, whatever its header says
     bool WorldFile = false; // OUT.pgw beside the PNG
+    bool Portable = false;  // --wmf writes a portable metafile
     std::string File;
     bool Help = false;
     bool Version = false;

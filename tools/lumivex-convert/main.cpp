@@ -12,7 +12,7 @@ namespace {
 
 constexpr const char* Usage = R"(Usage:
   lumivex-convert [--size WxH] [--png OUT.png [--world-file]] [--fit] [--overwrite] FILE.dxf
-  lumivex-convert [--size WxH] [--png OUT.png [--world-file]] [--fit] [--overwrite] --wmf FILE.dxf
+  lumivex-convert [--size WxH] [--png OUT.png [--world-file]] [--fit] [--overwrite] --wmf [--portable] FILE.dxf
   (both also take [--svg OUT.svg])
   lumivex-convert [--size WxH] [--png OUT.png] --play FILE.wmf
   lumivex-convert --help | --version
@@ -44,6 +44,9 @@ Options:
                  header's extents are unset, 1e19 or more, or span nothing)
   --world-file   with --png OUT.png, also writes OUT.pgw: the six-line world
                  file that places the picture's pixels in drawing coordinates
+  --portable     with --wmf, records a portable metafile that other programs show
+                 at the window's size on black: a placeable header (96 units an
+                 inch), the window's mapping and a black background first
   --help         shows this text
   --version      shows the version
 

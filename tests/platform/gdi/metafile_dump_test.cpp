@@ -34,11 +34,12 @@ std::vector<DumpCase> DumpCases() {
         .Record(kDeleteObject, {0})
         .Record(kCreatePen, {5, 1, 0, 0, 0}) // takes the freed index 0
         .Record(kSetBkMode, {1})
-        .Record(0x0A32, {1, 2})
+        .Record(0x0A99, {1, 2})
+        .Record(0x0A32, {1, 2}) // EXTTEXTOUT, known by name only
         .Eof();
     return {
         {"every kind of line", everything.File(),
-         "HEADER type=1 version=0x0300 words=96 objects=3 maxrecord=12\n"
+         "HEADER type=1 version=0x0300 words=101 objects=3 maxrecord=12\n"
          "CREATEFONTINDIRECT 0 words=12\n"
          "CREATEPENINDIRECT 1 style=0 width=2 colour=16,32,48\n"
          "CREATEBRUSHINDIRECT 2 style=1 colour=0,255,0 hatch=6\n"
@@ -51,7 +52,8 @@ std::vector<DumpCase> DumpCases() {
          "DELETEOBJECT 0\n"
          "CREATEPENINDIRECT 0 style=5 width=1 colour=0,0,0\n"
          "SETBKMODE words=4\n"
-         "RECORD 0x0A32 words=5\n"
+         "RECORD 0x0A99 words=5\n"
+         "EXTTEXTOUT words=5\n"
          "EOF\n",
          true},
         {"placeable header", WmfBytes(0).Eof().PlaceableFile(),
@@ -107,6 +109,37 @@ TEST(MetafileDump, ToolPrintsTheDumpAndFailsOnBadFiles) {
               "HEADER type=1 version=0x0300 words=17 objects=0 maxrecord=5\nMOVETO 1 2\nEOF\n");
     EXPECT_EQ(run("'" + bad + "'"), 1);
     EXPECT_EQ(run(""), 2);
+}
+
+// What a program tells when it cannot use a file: the first thing wrong with it.
+TEST(MetafileDump, SaysWhatIsWrongWithAFile) {
+    const struct {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        std::string problem;
+    } cases[] = {
+        {"a sound file", WmfBytes(0).Record(kMoveTo, {2, 1}).Eof().File(), ""},
+        {"too short", {1, 0, 9, 0}, "too short for a header"},
+        {"a bad header",
+         [] {
+             auto b = WmfBytes(0).Eof().File();
+             b[2] = 10;
+             return b;
+         }(),
+         "bad header size"},
+        {"a record past the end", WmfBytes(0).Raw(50, kMoveTo, {2, 1}).Eof().File(),
+         "record at byte 18: size 50 words reaches past the end"},
+        {"no end record", WmfBytes(0).Record(kMoveTo, {2, 1}).File(), "no end record"},
+    };
+    ScratchDir dir;
+    std::string name = dir / "file.wmf";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteBytes(name, c.bytes);
+        EXPECT_EQ(platform::gdi::MetafileProblem(name.c_str()), c.problem);
+    }
+    EXPECT_EQ(platform::gdi::MetafileProblem((dir / "missing.wmf").c_str()),
+              "cannot open the file");
 }
 
 } // namespace

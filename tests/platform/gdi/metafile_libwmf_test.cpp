@@ -119,4 +119,46 @@ TEST(MetafileLibwmf, ShowsTheSameLinesInTheSameColours) {
     EXPECT_EQ(Unmatched(theirs, RGB(255, 255, 255), ours, kLeft, kTop), "");
 }
 
+// A portable file shows in libwmf as it does here: the whole window on black, with its aspect,
+// and the white lines that a plain file loses on libwmf's white.
+TEST(MetafileLibwmf, APortableFileShowsTheWindowOnBlack) {
+    if (std::system("command -v wmf2gd >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "wmf2gd (libwmf-bin) is not installed";
+    constexpr int kWidth = 300, kHeight = 120;
+    ScratchDir dir;
+    std::string wmf = dir / "portable.wmf", png = dir / "portable.png";
+    HDC recorder = CreatePortableMetaFile(wmf.c_str(), kWidth, kHeight);
+    HPEN white = CreatePen(PS_SOLID, 1, RGB(255, 255, 255));
+    SelectObject(recorder, white);
+    MoveTo(recorder, 20, 60); // a white cross at the centre
+    LineTo(recorder, 280, 60);
+    MoveTo(recorder, 150, 10);
+    LineTo(recorder, 150, 110);
+    SelectObject(recorder, GetStockObject(BLACK_PEN));
+    DeleteObject(white);
+    HMETAFILE mf = CloseMetaFile(recorder);
+    ASSERT_TRUE(mf);
+    DeleteMetaFile(mf);
+
+    std::string command = "wmf2gd -t png -o '" + png + "' '" + wmf + "' >/dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    Image theirs;
+    ASSERT_TRUE(ReadPng(png, theirs));
+    ASSERT_GT(theirs.height, 0);
+    EXPECT_NEAR(double(theirs.width) / theirs.height, double(kWidth) / kHeight, 0.05);
+    auto near = [&](double fx, double fy, COLORREF colour) {
+        int x = int(fx * theirs.width), y = int(fy * theirs.height);
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx)
+                if (theirs.Contains(x + dx, y + dy) && theirs.At(x + dx, y + dy) == colour)
+                    return true;
+        return false;
+    };
+    const COLORREF black = RGB(0, 0, 0), whiteColour = RGB(255, 255, 255);
+    EXPECT_TRUE(near(0.3, 0.5, whiteColour)) << "the horizontal line";
+    EXPECT_TRUE(near(0.5, 0.25, whiteColour)) << "the vertical line";
+    EXPECT_TRUE(near(0.02, 0.02, black) && near(0.98, 0.98, black)) << "the corners";
+    EXPECT_FALSE(near(0.25, 0.25, whiteColour)) << "the background";
+}
+
 } // namespace

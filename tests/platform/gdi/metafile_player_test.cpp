@@ -3,8 +3,10 @@
 #include "platform/gdi/metafile_dump.h"
 #include "tests/platform/gdi/metafile_test_support.h"
 
+#include <chrono>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <numbers>
 
 namespace {
 
@@ -180,7 +182,10 @@ std::vector<FileCase> FileCases() {
         {"size of 4 GB", Patch16(good, 8, 0xFFFF), false, false, kBlack},
         {"largest record beyond the file", Patch16(good, 12, 0x7000), false, false, kBlack},
         {"garbage", Garbage(4096, 1), false, false, kBlack},
-        {"a placeable header", RedLine().Eof().PlaceableFile(), true, true, kRed},
+        // Its box is the canvas, so the picture keeps its pixels (on white).
+        {"a placeable header", RedLine().Eof().PlaceableFile(40, 40), true, true, kRed},
+        {"a placeable header counted in the size", RedLine().Eof().PlaceableFile(40, 40, true),
+         true, true, kRed},
         {"a placeable header alone", Cut(RedLine().PlaceableFile(), 30), false, false, kBlack},
         {"type 2 and version 0x0100", RedLine().Eof().File(2, 0x0100), true, true, kRed},
         {"no EOF record", RedLine().File(), true, true, kRed},
@@ -412,6 +417,286 @@ TEST(MetafilePlayer, LargeFileIsStreamed) {
     EXPECT_TRUE(PlayMetaFile(canvas.dc(), mf));
     EXPECT_LT(PeakMemoryKb() - before, 8 * 1024);
     EXPECT_EQ(canvas.At(10, 10), kRed);
+    DeleteMetaFile(mf);
+}
+
+// ---- Files that other programs write: a frame, shapes, text
+
+constexpr std::uint16_t kSetMapMode = 0x0103, kSetWindowOrg = 0x020B, kSetWindowExt = 0x020C,
+                        kSetViewportExt = 0x020E, kSaveDC = 0x001E, kRestoreDC = 0x0127,
+                        kRectangle = 0x041B, kEllipse = 0x0418, kPolyPolygon = 0x0538,
+                        kTextOut = 0x0521, kSetTextColour = 0x0209, kArc = 0x0817, kPie = 0x081A;
+constexpr std::uint16_t kAnisotropic = 8;
+
+// A solid brush of a colour made and selected (index 0) and a pen of that style (index 1).
+WmfBytes Styled(COLORREF fill, std::uint16_t penStyle, std::uint16_t penWidth, COLORREF line) {
+    WmfBytes w(2);
+    w.Raw(7, kCreateBrush, {})
+        .Words({0, std::uint16_t(GetRValue(fill) | GetGValue(fill) << 8), GetBValue(fill), 0});
+    w.Raw(8, kCreatePen, {})
+        .Words({penStyle, penWidth, 0, std::uint16_t(GetRValue(line) | GetGValue(line) << 8),
+                GetBValue(line)});
+    return w.Record(kSelectObject, {0}).Record(kSelectObject, {1});
+}
+
+std::uint16_t U(int v) {
+    return std::uint16_t(v);
+}
+
+struct Probe {
+    int x, y;
+    COLORREF colour;
+};
+
+struct PictureCase {
+    const char* name;
+    std::vector<std::uint8_t> bytes;
+    std::vector<Probe> probes; // on a black 100 x 100 canvas
+};
+
+std::vector<PictureCase> PictureCases() {
+    const COLORREF none = RGB(1, 2, 3); // a pen that the probes never look for
+    auto windowed = [&](int width, int height) {
+        WmfBytes w = Styled(kBlue, PS_NULL, 1, none);
+        w.Record(kSetMapMode, {kAnisotropic})
+            .Record(kSetWindowOrg, {U(-height), U(-width)}) // y, x: the window's centre at 0
+            .Record(kSetWindowExt, {U(2 * height), U(2 * width)});
+        return w;
+    };
+    return {
+        {"a window is fitted whole, its aspect kept and centred",
+         windowed(1000, 500)
+             .Record(kRectangle, {500, 1000, U(-500), U(-1000)}) // bottom, right, top, left
+             .Eof()
+             .File(),
+         {{50, 50, kBlue}, {2, 27, kBlue}, {97, 72, kBlue}, {50, 20, kBlack}, {50, 80, kBlack}}},
+        {"a window of one unit",
+         windowed(1, 1).Record(kRectangle, {0, 0, U(-1), U(-1)}).Eof().File(),
+         {{25, 25, kBlue}, {75, 75, kBlack}}},
+        {"a window of 32767 units",
+         WmfBytes(Styled(kBlue, PS_NULL, 1, none))
+             .Record(kSetMapMode, {kAnisotropic})
+             .Record(kSetWindowExt, {32767, 32767})
+             .Record(kRectangle, {32767, 16384, 0, 0})
+             .Eof()
+             .File(),
+         {{25, 50, kBlue}, {75, 50, kBlack}}},
+        {"a zero viewport draws nothing visible and ends",
+         windowed(100, 100)
+             .Record(kSetViewportExt, {0, 0})
+             .Record(kRectangle, {100, 100, U(-100), U(-100)})
+             .Eof()
+             .File(),
+         {{10, 10, kBlack}, {90, 90, kBlack}}},
+        {"a window given upside down turns the picture",
+         WmfBytes(Styled(kBlue, PS_NULL, 1, none))
+             .Record(kSetMapMode, {kAnisotropic})
+             .Record(kSetWindowOrg, {100, 0})
+             .Record(kSetWindowExt, {U(-100), 100})
+             .Record(kRectangle, {0, 100, 50, 0}) // the lower half, y growing upwards
+             .Eof()
+             .File(),
+         {{50, 75, kBlue}, {50, 25, kBlack}}},
+        {"a placeable box is white where nothing is drawn",
+         WmfBytes(1).Record(kSetBkMode, {1}).Eof().PlaceableFile(200, 100),
+         {{50, 50, RGB(255, 255, 255)}, {50, 10, kBlack}, {50, 90, kBlack}}},
+        {"a saved window comes back",
+         windowed(50, 50)
+             .Record(kSaveDC, {})
+             .Record(kSetWindowExt, {1000, 1000})
+             .Record(kRestoreDC, {U(-1)})
+             .Record(kRectangle, {0, 0, U(-50), U(-50)})
+             .Eof()
+             .File(),
+         {{25, 25, kBlue}, {75, 75, kBlack}}},
+        {"an ellipse and its box",
+         Styled(kBlue, PS_NULL, 1, none).Record(kEllipse, {90, 90, 10, 10}).Eof().File(),
+         {{50, 50, kBlue}, {50, 12, kBlue}, {14, 14, kBlack}}},
+        {"a pie: the upper right quarter",
+         Styled(kBlue, PS_NULL, 1, none)
+             .Record(kPie, {10, 50, 50, 90, 90, 90, 10, 10}) // end (50,10), start (90,50)
+             .Eof()
+             .File(),
+         {{70, 30, kBlue}, {30, 30, kBlack}, {30, 70, kBlack}, {70, 70, kBlack}}},
+        {"an arc is a line only",
+         Styled(kBlue, PS_SOLID, 1, kRed)
+             .Record(kArc, {10, 50, 50, 90, 90, 90, 10, 10})
+             .Eof()
+             .File(),
+         {{51, 10, kRed}, {90, 50, kRed}, {70, 30, kBlack}, {10, 50, kBlack}}},
+        {"a polypolygon has holes",
+         Styled(kBlue, PS_NULL, 1, none)
+             .Raw(3 + 3 + 16, kPolyPolygon, {})
+             .Words({2, 4, 4, 10, 10, 90, 10, 90, 90, 10, 90, 40, 40, 60, 40, 60, 60, 40, 60})
+             .Eof()
+             .File(),
+         {{20, 20, kBlue}, {50, 50, kBlack}, {80, 80, kBlue}}},
+        {"a polypolygon of three apart",
+         Styled(kBlue, PS_NULL, 1, none)
+             .Raw(3 + 4 + 24, kPolyPolygon, {})
+             .Words({3,  4,  4,  4,  10, 10, 30, 10, 30, 30, 10, 30, 40, 10,
+                     60, 10, 60, 30, 40, 30, 10, 60, 30, 60, 30, 80, 10, 80})
+             .Eof()
+             .File(),
+         {{20, 20, kBlue}, {50, 20, kBlue}, {20, 70, kBlue}, {20, 40, kBlack}, {32, 20, kBlack}}},
+        {"a wide pen",
+         Styled(kBlue, PS_SOLID, 7, kRed)
+             .Record(kMoveTo, {50, 10})
+             .Record(kLineTo, {50, 90})
+             .Eof()
+             .File(),
+         {{50, 50, kRed}, {50, 47, kRed}, {50, 53, kRed}, {50, 45, kBlack}}},
+        {"text: a box a character in the text colour",
+         WmfBytes(1)
+             .Raw(3 + 9, kCreateFont, {})
+             .Words({U(-20), 0, 0, 0, 400, 0, 0, 0, 0})
+             .Record(kSelectObject, {0})
+             .Record(kSetTextColour, {0x00FF, 0})
+             .Record(kTextOut, {2, 'A' | 'B' << 8, 20, 10}) // length, text, y, x
+             .Eof()
+             .File(),
+         {{12, 22, kRed}, {12, 30, kRed}, {28, 22, kBlack}, {16, 10, kBlack}}},
+    };
+}
+
+TEST(MetafilePlayer, ShowsOtherProgramsPicturesInTheirFrame) {
+    ScratchDir dir;
+    std::string name = dir / "picture.wmf";
+    for (const PictureCase& c : PictureCases()) {
+        SCOPED_TRACE(c.name);
+        WriteBytes(name, c.bytes);
+        HMETAFILE mf = GetMetaFile(name.c_str());
+        ASSERT_TRUE(mf);
+        Canvas canvas(100, 100);
+        int pens = LiveObjectCount(ObjectKind::Pen), brushes = LiveObjectCount(ObjectKind::Brush);
+        EXPECT_TRUE(PlayMetaFile(canvas.dc(), mf));
+        for (const Probe& p : c.probes)
+            EXPECT_EQ(canvas.At(p.x, p.y), p.colour) << "at " << p.x << "," << p.y;
+        EXPECT_EQ(LiveObjectCount(ObjectKind::Pen), pens);
+        EXPECT_EQ(LiveObjectCount(ObjectKind::Brush), brushes);
+        DeleteMetaFile(mf);
+    }
+}
+
+TEST(MetafilePlayer, DashedPensLeaveGaps) {
+    ScratchDir dir;
+    std::string name = dir / "dashed.wmf";
+    for (int style : {1, 2, 3, 4}) {
+        SCOPED_TRACE(style);
+        WriteBytes(name, Styled(kBlue, U(style), 1, kRed)
+                             .Record(kMoveTo, {50, 0})
+                             .Record(kLineTo, {50, 100})
+                             .Eof()
+                             .File());
+        HMETAFILE mf = GetMetaFile(name.c_str());
+        Canvas canvas(100, 100);
+        EXPECT_TRUE(PlayMetaFile(canvas.dc(), mf));
+        int red = 0;
+        for (int x = 0; x < 100; ++x)
+            red += canvas.At(x, 50) == kRed;
+        EXPECT_GT(red, 20);
+        EXPECT_LT(red, 90);
+        DeleteMetaFile(mf);
+    }
+}
+
+// Files made to take time or memory end soon, and give everything back.
+TEST(MetafilePlayer, HostileFramesAndStatesEndCleanly) {
+    struct Case {
+        const char* name;
+        WmfBytes file;
+    };
+    std::vector<Case> cases;
+    {
+        WmfBytes w = Styled(kBlue, PS_SOLID, 1, kRed);
+        for (int i = 0; i < 100'000; ++i)
+            w.Record(kSaveDC, {});
+        cases.push_back(
+            {"100,000 saves without a restore", w.Record(kRectangle, {90, 90, 10, 10})});
+    }
+    {
+        WmfBytes w = Styled(kBlue, PS_SOLID, 1, kRed);
+        w.Raw(3 + 9, kCreateFont, {}).Words({U(-30000), 0, 0, 0, 0, 0, 0, 0, 0});
+        w.Record(kSelectObject, {2});
+        std::vector<std::uint16_t> text(1 + 65536 / 2, 0x4141);
+        text[0] = 65535;
+        text.push_back(50);
+        text.push_back(U(-30000));
+        w.Raw(std::uint32_t(3 + text.size()), kTextOut, {}).Words(text);
+        cases.push_back({"a text of 65535 characters, each 30000 units high", w});
+    }
+    {
+        WmfBytes w = Styled(kBlue, PS_SOLID, 32767, kRed);
+        w.Record(kSetMapMode, {kAnisotropic}).Record(kSetWindowExt, {1, 1});
+        w.Record(kEllipse, {32767, 32767, U(-32768), U(-32768)});
+        w.Record(kMoveTo, {U(-32768), U(-32768)}).Record(kLineTo, {32767, 32767});
+        cases.push_back({"a window of one unit, a giant wide pen and ellipse", w});
+    }
+    ScratchDir dir;
+    std::string name = dir / "hostile.wmf";
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteBytes(name, c.file.Eof().File());
+        HMETAFILE mf = GetMetaFile(name.c_str());
+        ASSERT_TRUE(mf);
+        Canvas canvas(100, 100);
+        int pens = LiveObjectCount(ObjectKind::Pen), brushes = LiveObjectCount(ObjectKind::Brush);
+        auto start = std::chrono::steady_clock::now();
+        EXPECT_TRUE(PlayMetaFile(canvas.dc(), mf));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+        EXPECT_EQ(LiveObjectCount(ObjectKind::Pen), pens);
+        EXPECT_EQ(LiveObjectCount(ObjectKind::Brush), brushes);
+        DeleteMetaFile(mf);
+    }
+}
+
+// The program can draw text itself: the painter gets the characters and where their baseline
+// starts, in pixels; when it declines, the boxes are drawn.
+struct PaintedText {
+    std::string text;
+    double x = 0, y = 0, height = 0, angle = 0;
+};
+PaintedText painted;
+bool painterDraws = true;
+
+bool RecordText(HDC dc, const char* text, std::size_t length, double x, double y, double height,
+                double angle) {
+    painted = {std::string(text, length), x, y, height, angle};
+    if (!painterDraws) return false;
+    MoveTo(dc, int(x), int(y));
+    LineTo(dc, int(x) + 30, int(y));
+    return true;
+}
+
+TEST(MetafilePlayer, TheProgramsTextPainterDrawsTheText) {
+    ScratchDir dir;
+    std::string name = dir / "text.wmf";
+    WriteBytes(name, WmfBytes(1)
+                         .Raw(3 + 9, kCreateFont, {})
+                         .Words({U(-20), 0, 900, 0, 400, 0, 0, 0, 0}) // upwards
+                         .Record(kSelectObject, {0})
+                         .Record(kSetTextColour, {0x00FF, 0})
+                         .Record(kTextOut, {3, 'A' | 'B' << 8, 'C', 60, 10}) // length, text, y, x
+                         .Eof()
+                         .File());
+    HMETAFILE mf = GetMetaFile(name.c_str());
+    ASSERT_TRUE(mf);
+    SetMetafileTextPainter(RecordText);
+    for (bool draws : {true, false}) {
+        SCOPED_TRACE(draws);
+        painterDraws = draws;
+        Canvas canvas(100, 100);
+        EXPECT_TRUE(PlayMetaFile(canvas.dc(), mf));
+        EXPECT_EQ(painted.text, "ABC");
+        // The top at (10, 60): the baseline of a 16-pixel capital, rotated upwards, starts 16
+        // pixels to the right.
+        EXPECT_NEAR(painted.x, 26, 1e-9);
+        EXPECT_NEAR(painted.y, 60, 1e-9);
+        EXPECT_NEAR(painted.height, 16, 1e-9);
+        EXPECT_NEAR(painted.angle, std::numbers::pi / 2, 1e-9);
+        EXPECT_EQ(canvas.At(40, 60), draws ? kRed : kBlack);
+    }
+    SetMetafileTextPainter(nullptr);
     DeleteMetaFile(mf);
 }
 

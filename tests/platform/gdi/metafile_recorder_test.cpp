@@ -233,4 +233,101 @@ TEST(MetafileFile, WriteErrorFailsTheClose) {
     EXPECT_THAT(dir.Names(), ElementsAre("big.wmf"));
 }
 
+// A drawing as the program makes one: pens selected, lines, a filled polygon.
+void DrawPicture(HDC dc) {
+    HPEN white = CreatePen(PS_SOLID, 1, RGB(255, 255, 255));
+    HPEN red = CreatePen(PS_SOLID, 1, RGB(255, 0, 0));
+    SelectObject(dc, white);
+    MoveTo(dc, 3, 4);
+    LineTo(dc, 150, 70);
+    SelectObject(dc, red);
+    LineTo(dc, 10, 90);
+    FilledPolygon(dc, RGB(0, 191, 191), {{100, 10}, {180, 20}, {150, 60}});
+    SelectObject(dc, GetStockObject(BLACK_PEN));
+    DeleteObject(white);
+    DeleteObject(red);
+}
+
+std::uint16_t Word(const std::vector<std::uint8_t>& b, std::size_t at) {
+    return std::uint16_t(b[at] | b[at + 1] << 8);
+}
+
+// A portable file holds the plain file's records with the same object indices, after its own
+// beginning; its placeable header is sound and not counted in the standard header's size.
+TEST(MetafileRecorder, APortableFileIsThePlainOneAfterItsFrame) {
+    ScratchDir dir;
+    std::string plain = dir / "plain.wmf", portable = dir / "portable.wmf";
+    HDC dc = CreateMetaFile(plain.c_str());
+    DrawPicture(dc);
+    DeleteMetaFile(CloseMetaFile(dc));
+    dc = CreatePortableMetaFile(portable.c_str(), 200, 100);
+    ASSERT_TRUE(dc);
+    DrawPicture(dc);
+    HMETAFILE mf = CloseMetaFile(dc);
+    ASSERT_TRUE(mf);
+    DeleteMetaFile(mf);
+
+    std::vector<std::uint8_t> bytes = ReadBytes(portable);
+    ASSERT_GT(bytes.size(), 22u + 18u);
+    EXPECT_EQ(Word(bytes, 0) | Word(bytes, 2) << 16, 0x9AC6CDD7u);
+    const std::uint16_t box[] = {0, 0, 200, 100, 96};
+    for (std::size_t i = 0; i < 5; ++i)
+        EXPECT_EQ(Word(bytes, 6 + 2 * i), box[i]) << "word " << 3 + i;
+    std::uint16_t sum = 0;
+    for (std::size_t i = 0; i < 20; i += 2)
+        sum ^= Word(bytes, i);
+    EXPECT_EQ(Word(bytes, 20), sum);
+    std::uint32_t words = Word(bytes, 22 + 6) | std::uint32_t(Word(bytes, 22 + 8)) << 16;
+    EXPECT_EQ(std::size_t(words) * 2, bytes.size() - 22);
+    std::vector<std::uint8_t> plainBytes = ReadBytes(plain);
+    EXPECT_EQ(Word(bytes, 22 + 10), std::max<std::uint16_t>(2, Word(plainBytes, 10))); // objects
+
+    std::vector<std::string> frame = {
+        "SETMAPMODE words=4",   "SETWINDOWORG words=5",
+        "SETWINDOWEXT words=5", "CREATEBRUSHINDIRECT 0 style=0 colour=0,0,0 hatch=0",
+        "SELECTOBJECT 0",       "CREATEPENINDIRECT 1 style=0 width=1 colour=0,0,0",
+        "SELECTOBJECT 1",       "POLYGON (0,0) (200,0) (200,100) (0,100)",
+        "DELETEOBJECT 0",       "DELETEOBJECT 1"};
+    std::vector<std::string> expected = frame, records = MetafileTrace(plain.c_str());
+    expected.insert(expected.end(), records.begin(), records.end());
+    EXPECT_EQ(MetafileTrace(portable.c_str()), expected);
+    // The mapping's values: MM_ANISOTROPIC, the window at 0, 0 and 200 x 100 (y before x).
+    const std::vector<std::uint16_t> mapping = {8, 0, 0, 100, 200};
+    const std::size_t at[] = {22 + 18 + 6, 22 + 18 + 8 + 6, 22 + 18 + 8 + 6 + 2,
+                              22 + 18 + 8 + 10 + 6, 22 + 18 + 8 + 10 + 6 + 2};
+    for (std::size_t i = 0; i < mapping.size(); ++i)
+        EXPECT_EQ(Word(bytes, at[i]), mapping[i]) << "mapping value " << i;
+}
+
+// Played on a DC of the window's size, a portable file gives exactly the picture drawn on black.
+TEST(MetafileRecorder, APortableFilePlaysToThePictureDrawn) {
+    ScratchDir dir;
+    std::string name = dir / "portable.wmf";
+    HDC dc = CreatePortableMetaFile(name.c_str(), 200, 100);
+    DrawPicture(dc);
+    DeleteMetaFile(CloseMetaFile(dc));
+    Canvas drawn(200, 100);
+    DrawPicture(drawn.dc());
+    HMETAFILE mf = GetMetaFile(name.c_str());
+    ASSERT_TRUE(mf);
+    Canvas played(200, 100);
+    RECT all{0, 0, 200, 100};
+    FillRect(played.dc(), &all, HBRUSH(GetStockObject(WHITE_BRUSH))); // the black is the file's
+    EXPECT_TRUE(PlayMetaFile(played.dc(), mf));
+    EXPECT_EQ(played.surface().pixels, drawn.surface().pixels);
+    // On a DC of another shape the window is shown whole, centred, its aspect kept.
+    Canvas square(100, 100);
+    EXPECT_TRUE(PlayMetaFile(square.dc(), mf));
+    EXPECT_EQ(square.At(50, 20), RGB(0, 0, 0));     // outside the picture: the DC's own black
+    EXPECT_EQ(square.At(75, 40), RGB(0, 191, 191)); // the polygon, at half size
+    // At twice the size the program's one-pixel pens stay one pixel wide.
+    Canvas doubled(400, 200);
+    EXPECT_TRUE(PlayMetaFile(doubled.dc(), mf));
+    int white = 0;
+    for (int y = 60; y < 90; ++y)
+        white += doubled.At(150, y) == RGB(255, 255, 255);
+    EXPECT_EQ(white, 1);
+    DeleteMetaFile(mf);
+}
+
 } // namespace

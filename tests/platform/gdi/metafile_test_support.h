@@ -97,17 +97,27 @@ class WmfBytes {
         out.insert(out.end(), records_.begin(), records_.end());
         return out;
     }
-    // The same behind a placeable header.
-    std::vector<std::uint8_t> PlaceableFile() const {
+    // The same behind a placeable header with the box (0, 0, width, height). countPlaceable
+    // makes the standard header's size count the placeable header too, as some writers do.
+    std::vector<std::uint8_t> PlaceableFile(std::int16_t width = 100, std::int16_t height = 100,
+                                            bool countPlaceable = false) const {
         std::vector<std::uint8_t> out;
         Put32(out, 0x9AC6CDD7);
-        for (std::uint16_t w : std::initializer_list<std::uint16_t>{0, 0, 0, 100, 100, 96, 0, 0})
+        for (std::uint16_t w : std::initializer_list<std::uint16_t>{
+                 0, 0, 0, std::uint16_t(width), std::uint16_t(height), 96, 0, 0})
             Put16(out, w);
         std::uint16_t sum = 0;
         for (std::size_t i = 0; i < out.size(); i += 2)
             sum ^= std::uint16_t(out[i] | out[i + 1] << 8);
         Put16(out, sum);
         std::vector<std::uint8_t> rest = File();
+        if (countPlaceable) {
+            std::uint32_t words = std::uint32_t(rest[6] | rest[7] << 8 | rest[8] << 16 |
+                                                std::uint32_t(rest[9]) << 24) +
+                                  11;
+            for (int i = 0; i < 4; ++i)
+                rest[6 + std::size_t(i)] = std::uint8_t(words >> (8 * i));
+        }
         out.insert(out.end(), rest.begin(), rest.end());
         return out;
     }
