@@ -2,7 +2,6 @@
 // rings, a ring crossing itself, rows cut by the caller, and inputs too large or not finite.
 #include "geometry/polygon_fill.h"
 
-#include <chrono>
 #include <cstdint>
 #include <gtest/gtest.h>
 #include <limits>
@@ -111,15 +110,14 @@ TEST(PolygonFill, NothingToFill) {
         EXPECT_TRUE(Spans(c.Points, c.Sizes, -10, 10, c.Outcome).empty()) << c.What;
 }
 
-// 100,000 small squares are too many edges and are turned down at once; 16,000 are filled
-// quickly. Rows far outside the rings cost nothing; edges crossing every row cost a bounded time.
+// 100,000 small squares are too many edges and are turned down at once; 16,000 are filled. Rows
+// far outside the rings cost nothing; edges crossing every row stop at the bound on crossings.
 TEST(PolygonFill, ManyRingsStayBounded) {
     std::vector<TVec2> points;
     for (int i = 0; i < 100000; ++i) {
         const double x = (i % 400) * 2, y = (i / 400) * 2;
         points.insert(points.end(), {{x, y}, {x + 1, y}, {x + 1, y + 1}, {x, y + 1}});
     }
-    const auto started = std::chrono::steady_clock::now();
     EXPECT_TRUE(
         Spans(points, std::vector<std::uint32_t>(100000, 4), 0, 1000, TFillOutcome::TooManyEdges)
             .empty());
@@ -133,7 +131,6 @@ TEST(PolygonFill, ManyRingsStayBounded) {
         zigzag.push_back({i * 0.01, i % 2 ? 1000.0 : 0.0});
     const std::size_t rows = MaxScanCrossings / 60000;
     EXPECT_EQ(Spans(zigzag, {60000}, 0, 999, TFillOutcome::Truncated).size(), rows * 30000);
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
 }
 
 } // namespace

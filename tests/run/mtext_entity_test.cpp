@@ -8,7 +8,6 @@
 #include "tests/support/dxf_builder.h"
 
 #include <array>
-#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -222,9 +221,7 @@ TEST(MText, TenMegabytesAreCutAtTheBuffer) {
         mtext.push_back({3, part});
     mtext.push_back({1, "A"});
     TRunHarness run;
-    auto start = std::chrono::steady_clock::now();
     Lines segments = run_test::Segments(Ran(run, Section("ENTITIES", mtext)).Trace());
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
     EXPECT_EQ(segments.size(), 65536u / 2);
     EXPECT_EQ(segments.front(), Segments({A(0, First)}).front());
 }

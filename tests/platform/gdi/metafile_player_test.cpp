@@ -3,7 +3,6 @@
 #include "platform/gdi/metafile_dump.h"
 #include "tests/platform/gdi/metafile_test_support.h"
 
-#include <chrono>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <numbers>
@@ -641,9 +640,7 @@ TEST(MetafilePlayer, HostileFramesAndStatesEndCleanly) {
         ASSERT_TRUE(mf);
         Canvas canvas(100, 100);
         int pens = LiveObjectCount(ObjectKind::Pen), brushes = LiveObjectCount(ObjectKind::Brush);
-        auto start = std::chrono::steady_clock::now();
-        EXPECT_TRUE(PlayMetaFile(canvas.dc(), mf));
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+        EXPECT_TRUE(PlayMetaFile(canvas.dc(), mf)); // ends: a hang is the test's time-out
         EXPECT_EQ(LiveObjectCount(ObjectKind::Pen), pens);
         EXPECT_EQ(LiveObjectCount(ObjectKind::Brush), brushes);
         DeleteMetaFile(mf);

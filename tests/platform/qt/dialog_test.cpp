@@ -200,6 +200,9 @@ TEST_F(DesktopDialogs, AreBuiltFromTheTemplateInUnitsOfTheSystemFont) {
 
         // Tab goes round the tab stops in template order, starting at the first.
         EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
+        // The first focus may come a moment after the window is active, on a busy machine.
+        EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::focusWidget() != nullptr; },
+                                    WaitMilliseconds));
         std::vector<QWidget*> order{edit, list, Button(dialog, "OK"), Button(dialog, "Cancel"),
                                     edit};
         for (QWidget* expected : order) {
