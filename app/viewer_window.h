@@ -22,7 +22,8 @@ class TViewerWindow : public TWindow, public TDrawingWindow {
 
     // A copy of the client area, made at the first capture and kept at that size.
     HBITMAP BackingBitmap;
-    // Where "Fit to Drawing" is remembered; empty: nowhere, the choice lasts as long as the window.
+    // Where "Fit to Drawing" and "Portable MetaFile" are remembered; empty: nowhere, the choice
+    // lasts as long as the window.
     std::filesystem::path SettingsFile;
 
     // Starts the command's Outcome, writes the kind's mask into FileName and runs the file-open
@@ -36,14 +37,18 @@ class TViewerWindow : public TWindow, public TDrawingWindow {
     void DoClipboard();
     void DoAbout();
     void DoFitToDrawing();
+    void DoPortableMetafile();
     [[noreturn]] void DoQuit();
 
     // Plays the metafile of FileName into the maximised window, on black.
     void PlayMetafile();
     // Puts the settings into the window, its menu included (once the window exists).
     void ApplySettings(const TSettings& settings);
-    // The menu's check mark as FitToDrawing is.
+    // The settings as the window has them now.
+    TSettings CurrentSettings() const;
+    // The menu's check marks as FitToDrawing and PortableMetafile are.
     void ShowFitToDrawing();
+    void ShowPortableMetafile();
     // Copies the client area into the backing bitmap.
     void CaptureBacking();
     // Puts a new bitmap of the client area on the clipboard.

@@ -39,6 +39,7 @@ TEST_F(DesktopApp, StartsAsTheLumivexWindowWithItsIconAndMenuBar) {
                                                        "'Transfer'",
                                                        "  'ClipBoard'",
                                                        "  'DXF ==> MetaFile'",
+                                                       "  'Portable MetaFile'",
                                                        "'About...'",
                                                        "'Quit'",
                                                        "' '",
