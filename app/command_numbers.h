@@ -11,3 +11,4 @@ constexpr UINT CmQuit = 105;             // "Quit"
 constexpr UINT CmClipboard = 106;        // "ClipBoard"
 constexpr UINT CmFitToDrawing = 107;     // "Fit to Drawing", checked while on
 constexpr UINT CmPortableMetafile = 108; // "Portable MetaFile", checked while on
+constexpr UINT CmDxfToSvg = 109;         // "DXF ==> SVG"

@@ -21,6 +21,7 @@ const TCommandEntry CommandTable[] = {
     {CmClipboard, &TViewerWindow::DoClipboard},
     {CmFitToDrawing, &TViewerWindow::DoFitToDrawing},
     {CmPortableMetafile, &TViewerWindow::DoPortableMetafile},
+    {CmDxfToSvg, &TViewerWindow::DoDxfToSvg},
 };
 
 } // namespace

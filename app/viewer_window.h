@@ -8,6 +8,10 @@
 
 #include <filesystem>
 
+// Removes the temporary file of the SVG picture that "DXF ==> SVG" is writing, if any: for the
+// program's end in the middle of a run (ExitProcess runs no destructor).
+void AbandonSvgUnderWay();
+
 // What ChooseFile asks for; the number is the kind of file.
 enum class TFileKind { Dxf = 1, Metafile = 2 };
 
@@ -34,12 +38,16 @@ class TViewerWindow : public TWindow, public TDrawingWindow {
     void DoDrawDxf();
     void DoPlayMetafile();
     void DoDxfToMetafile();
+    void DoDxfToSvg();
     void DoClipboard();
     void DoAbout();
     void DoFitToDrawing();
     void DoPortableMetafile();
     [[noreturn]] void DoQuit();
 
+    // Draws the DXF of FileName as " DXF" does and writes the picture beside it as NAME.svg
+    // (named as its metafile is), kept only when the run ended without an error message.
+    void DrawDxfToSvg();
     // Plays the metafile of FileName into the maximised window, on black.
     void PlayMetafile();
     // Puts the settings into the window, its menu included (once the window exists).

@@ -44,6 +44,7 @@ TEST_F(AppTest, TheMenuBarIsTheTable) {
                                          "'Transfer'",
                                          "  'ClipBoard' 106",
                                          "  'DXF ==> MetaFile' 103",
+                                         "  'DXF ==> SVG' 109",
                                          "  'Portable MetaFile' 108",
                                          "'About...' 104",
                                          "'Quit' 105",
