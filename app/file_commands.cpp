@@ -3,8 +3,11 @@
 #include "app/viewer_window.h"
 #include "dxf/draw_session.h"
 #include "platform/classlib/file_dialog.h"
+#include "render/svg_target.h"
 
 #include <cstring>
+#include <filesystem>
+#include <string>
 
 namespace {
 
@@ -12,12 +15,29 @@ static_assert(FileNameSize == FileDialogPathSize, "FileName is the file dialog's
 
 constexpr const char* AboutTemplate = "About";
 constexpr UINT QuitExitCode = 0;
+constexpr const char* SvgExtension = ".svg";
+
+TSvgTarget* svgUnderWay = nullptr;
+
+// The DXF's path with ".svg" from the first dot of its file name on, as its metafile is named.
+std::string SvgName(const char* dxfPath) {
+    std::string name = dxfPath;
+    std::size_t component = name.rfind('/');
+    component = component == std::string::npos ? 0 : component + 1;
+    std::size_t dot = name.find('.', component);
+    if (dot != std::string::npos) name.erase(dot);
+    return name + SvgExtension;
+}
 
 const char* MaskOf(TFileKind kind) {
     return kind == TFileKind::Dxf ? "*.dxf" : "*.wmf";
 }
 
 } // namespace
+
+void AbandonSvgUnderWay() {
+    if (svgUnderWay) svgUnderWay->Abandon();
+}
 
 bool TViewerWindow::ChooseFile(TFileKind kind) {
     Outcome = TCommandOutcome::Done;
@@ -41,6 +61,37 @@ void TViewerWindow::DoPlayMetafile() {
 void TViewerWindow::DoDxfToMetafile() {
     if (ChooseFile(TFileKind::Dxf)) DrawDxfFile(*this, true);
     CaptureBacking();
+}
+
+void TViewerWindow::DoDxfToSvg() {
+    if (ChooseFile(TFileKind::Dxf)) DrawDxfToSvg();
+    CaptureBacking();
+}
+
+// Asked and told as for the metafile: an existing file is overwritten only on Yes, and a picture
+// that cannot be made still leaves the drawing on the window.
+void TViewerWindow::DrawDxfToSvg() {
+    HWND hwnd = Handle();
+    std::string name = SvgName(FileName);
+    std::error_code error;
+    const bool folder = std::filesystem::is_directory(name, error);
+    if (!folder && std::filesystem::exists(name, error) &&
+        MessageBox(hwnd, "OverWrite ?", "File already exists.", MB_YESNO | MB_ICONQUESTION) !=
+            IDYES) {
+        ReportOutcome(Outcome, TCommandOutcome::NotOverwritten);
+        return;
+    }
+    TSvgTarget svg;
+    const bool open = !folder && svg.Open(name.c_str());
+    if (!open) MessageBox(hwnd, "Cannot create SVG file", "ERROR", MB_ICONHAND);
+    Svg = svgUnderWay = open ? &svg : nullptr;
+    DrawDxfFile(*this, false);
+    Svg = svgUnderWay = nullptr;
+    // Kept as far as the window shows the drawing; otherwise the destructor drops it.
+    const bool drew =
+        Outcome == TCommandOutcome::Done || Outcome == TCommandOutcome::InvalidStructure;
+    if (open && drew && !svg.Commit())
+        MessageBox(hwnd, "Cannot write SVG file", "ERROR", MB_ICONHAND);
 }
 
 void TViewerWindow::DoClipboard() {

@@ -9,8 +9,9 @@
 namespace {
 
 // "Quit" ends the process at once; the desktop is still closed properly, so that a picture on
-// the clipboard reaches the clipboard manager.
+// the clipboard reaches the clipboard manager. A run that ends the program leaves no half SVG.
 UINT CloseDesktopOnExit(UINT exitCode) {
+    AbandonSvgUnderWay();
     platform::desktop::StopDesktop();
     return exitCode;
 }

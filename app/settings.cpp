@@ -18,7 +18,15 @@ namespace {
 
 constexpr const char* FolderName = "lumivex";
 constexpr const char* FileName = "settings";
-constexpr std::string_view FitName = "fit-to-drawing";
+// The file's names of our settings, in the order they are written.
+struct TSettingName {
+    std::string_view name;
+    bool TSettings::*field;
+};
+constexpr TSettingName SettingNames[] = {
+    {"fit-to-drawing", &TSettings::FitToDrawing},
+    {"portable-metafile", &TSettings::PortableMetafile},
+};
 // Ours are a few bytes; anything much larger is not a settings file of ours.
 constexpr std::uintmax_t LargestFile = 64 * 1024;
 constexpr mode_t FolderMode = 0700; // as the XDG rules ask for folders made on the way
@@ -69,12 +77,15 @@ std::optional<TParsed> Parse(std::string_view text) {
             return std::nullopt;
         std::string_view name = Trimmed(content.substr(0, equals));
         std::string_view value = Trimmed(content.substr(equals + 1));
-        if (name != FitName) {
+        const TSettingName* ours = nullptr;
+        for (const TSettingName& setting : SettingNames)
+            if (name == setting.name) ours = &setting;
+        if (!ours) {
             parsed.kept.emplace_back(line);
             continue;
         }
         if (value != "0" && value != "1") return std::nullopt;
-        parsed.settings.FitToDrawing = value == "1";
+        parsed.settings.*ours->field = value == "1";
     }
     return parsed;
 }
@@ -150,7 +161,8 @@ bool WriteSettings(const fs::path& file, const TSettings& settings) {
         if (std::optional<TParsed> parsed = Parse(*old))
             for (const std::string& line : parsed->kept)
                 text += line + "\n";
-    text += std::string(FitName) + "=" + (settings.FitToDrawing ? "1" : "0") + "\n";
+    for (const TSettingName& setting : SettingNames)
+        text += std::string(setting.name) + "=" + (settings.*setting.field ? "1" : "0") + "\n";
 
     std::string name = target.string() + NewFileSuffix;
     int descriptor = ::mkstemp(name.data());

@@ -6,7 +6,8 @@
 #include <filesystem>
 
 struct TSettings {
-    bool FitToDrawing = false; // "fit-to-drawing=1"
+    bool FitToDrawing = false;     // "fit-to-drawing=1"
+    bool PortableMetafile = false; // "portable-metafile=1"
 };
 
 // $XDG_CONFIG_HOME/lumivex/settings, or ~/.config/lumivex/settings when XDG_CONFIG_HOME is unset

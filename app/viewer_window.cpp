@@ -20,6 +20,8 @@ const TCommandEntry CommandTable[] = {
     {CmQuit, &TViewerWindow::DoQuit},
     {CmClipboard, &TViewerWindow::DoClipboard},
     {CmFitToDrawing, &TViewerWindow::DoFitToDrawing},
+    {CmPortableMetafile, &TViewerWindow::DoPortableMetafile},
+    {CmDxfToSvg, &TViewerWindow::DoDxfToSvg},
 };
 
 } // namespace
@@ -55,7 +57,13 @@ void TViewerWindow::PaintWindow(HDC paintDC, PAINTSTRUCT&) {
 
 void TViewerWindow::ApplySettings(const TSettings& settings) {
     FitToDrawing = settings.FitToDrawing;
+    PortableMetafile = settings.PortableMetafile;
     ShowFitToDrawing();
+    ShowPortableMetafile();
+}
+
+TSettings TViewerWindow::CurrentSettings() const {
+    return TSettings{.FitToDrawing = FitToDrawing, .PortableMetafile = PortableMetafile};
 }
 
 void TViewerWindow::ShowFitToDrawing() {
@@ -66,5 +74,17 @@ void TViewerWindow::ShowFitToDrawing() {
 void TViewerWindow::DoFitToDrawing() {
     FitToDrawing = !FitToDrawing;
     ShowFitToDrawing();
-    if (!SettingsFile.empty()) WriteSettings(SettingsFile, TSettings{.FitToDrawing = FitToDrawing});
+    if (!SettingsFile.empty()) WriteSettings(SettingsFile, CurrentSettings());
+}
+
+void TViewerWindow::ShowPortableMetafile() {
+    CheckMenuItem(GetMenu(Handle()), CmPortableMetafile,
+                  PortableMetafile ? MF_CHECKED : MF_UNCHECKED);
+}
+
+// Remembered as "Fit to Drawing" is.
+void TViewerWindow::DoPortableMetafile() {
+    PortableMetafile = !PortableMetafile;
+    ShowPortableMetafile();
+    if (!SettingsFile.empty()) WriteSettings(SettingsFile, CurrentSettings());
 }

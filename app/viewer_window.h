@@ -8,6 +8,10 @@
 
 #include <filesystem>
 
+// Removes the temporary file of the SVG picture that "DXF ==> SVG" is writing, if any: for the
+// program's end in the middle of a run (ExitProcess runs no destructor).
+void AbandonSvgUnderWay();
+
 // What ChooseFile asks for; the number is the kind of file.
 enum class TFileKind { Dxf = 1, Metafile = 2 };
 
@@ -22,7 +26,8 @@ class TViewerWindow : public TWindow, public TDrawingWindow {
 
     // A copy of the client area, made at the first capture and kept at that size.
     HBITMAP BackingBitmap;
-    // Where "Fit to Drawing" is remembered; empty: nowhere, the choice lasts as long as the window.
+    // Where "Fit to Drawing" and "Portable MetaFile" are remembered; empty: nowhere, the choice
+    // lasts as long as the window.
     std::filesystem::path SettingsFile;
 
     // Starts the command's Outcome, writes the kind's mask into FileName and runs the file-open
@@ -33,17 +38,25 @@ class TViewerWindow : public TWindow, public TDrawingWindow {
     void DoDrawDxf();
     void DoPlayMetafile();
     void DoDxfToMetafile();
+    void DoDxfToSvg();
     void DoClipboard();
     void DoAbout();
     void DoFitToDrawing();
+    void DoPortableMetafile();
     [[noreturn]] void DoQuit();
 
+    // Draws the DXF of FileName as " DXF" does and writes the picture beside it as NAME.svg
+    // (named as its metafile is), kept only when the run ended without an error message.
+    void DrawDxfToSvg();
     // Plays the metafile of FileName into the maximised window, on black.
     void PlayMetafile();
     // Puts the settings into the window, its menu included (once the window exists).
     void ApplySettings(const TSettings& settings);
-    // The menu's check mark as FitToDrawing is.
+    // The settings as the window has them now.
+    TSettings CurrentSettings() const;
+    // The menu's check marks as FitToDrawing and PortableMetafile are.
     void ShowFitToDrawing();
+    void ShowPortableMetafile();
     // Copies the client area into the backing bitmap.
     void CaptureBacking();
     // Puts a new bitmap of the client area on the clipboard.

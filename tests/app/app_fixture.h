@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -35,6 +36,11 @@ constexpr int NormalWidth = 768, NormalHeight = 536;
 constexpr int MaximisedWidth = 800, MaximisedHeight = 600;
 constexpr Pixel Black = 0;
 constexpr Pixel White = 0xFFFFFF;
+
+inline std::string ReadText(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
 
 class AppTest : public ::testing::Test {
   protected:
@@ -84,6 +90,14 @@ class AppTest : public ::testing::Test {
             d.Enter();
         });
         Command(number);
+    }
+
+    // Where the desktop program keeps the person's settings, in the scratch folder.
+    fs::path SettingsFile() const { return folder_ / "config" / "lumivex" / "settings"; }
+    // A new start of the program with the person's settings, as the desktop program makes it.
+    void Restart() {
+        app_.reset();
+        Start(std::make_unique<TViewerApp>(SettingsFilePath()));
     }
 
     TViewerWindow& Window() { return *app_->ViewerWindow(); }

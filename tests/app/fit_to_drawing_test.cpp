@@ -4,8 +4,6 @@
 #include "app_fixture.h"
 #include "tests/support/dxf_builder.h"
 
-#include <iterator>
-
 namespace app_test {
 namespace {
 
@@ -26,21 +24,10 @@ constexpr TLinePoint OnTheStretchedLine{200, 450};
 constexpr TLinePoint OnTheFittedLine{200, 400};
 constexpr TLinePoint NearTheFittedEnd{780, 110};
 
-std::string ReadText(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 class FitToDrawing : public AppTest {
   protected:
     HMENU DrawMenu() { return GetSubMenu(GetMenu(Hwnd()), 0); }
     bool Checked() { return GetMenuState(DrawMenu(), CmFitToDrawing, MF_BYCOMMAND) == MF_CHECKED; }
-    fs::path SettingsFile() const { return folder_ / "config" / "lumivex" / "settings"; }
-    // A new start of the program with the person's settings, as the desktop program makes it.
-    void Restart() {
-        app_.reset();
-        Start(std::make_unique<TViewerApp>(SettingsFilePath()));
-    }
     bool White(TLinePoint p) { return Pixels().At(p.x, p.y) == app_test::White; }
 };
 
@@ -85,7 +72,7 @@ TEST_F(FitToDrawing, TheChoiceSurvivesARestart) {
     Restart();
     EXPECT_FALSE(Checked()) << "no settings file yet";
     Command(CmFitToDrawing);
-    EXPECT_EQ(ReadText(SettingsFile()), "fit-to-drawing=1\n");
+    EXPECT_EQ(ReadText(SettingsFile()), "fit-to-drawing=1\nportable-metafile=0\n");
 
     Restart();
     EXPECT_TRUE(Checked());

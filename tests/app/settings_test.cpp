@@ -72,28 +72,35 @@ TEST_F(Settings, AreInTheXdgConfigFolderElseInDotConfigOfTheHome) {
 TEST_F(Settings, ReadTheFileOrGiveTheDefaultsForOneThatIsNotRight) {
     struct Case {
         std::string text;
-        bool fit;
+        bool fit, portable;
     };
     const Case cases[] = {
-        {"fit-to-drawing=1\n", true},
-        {"fit-to-drawing=1", true},
-        {"  fit-to-drawing = 1 \r\n", true},
-        {"# mine\n\nlanguage=fr\nfit-to-drawing=1\n", true},
-        {"fit-to-drawing=1\nfit-to-drawing=0\n", false}, // the last one counts
-        {"fit-to-drawing=0\n", false},
-        {"", false},
+        {"fit-to-drawing=1\n", true, false},
+        {"fit-to-drawing=1", true, false},
+        {"  fit-to-drawing = 1 \r\n", true, false},
+        {"# mine\n\nlanguage=fr\nfit-to-drawing=1\n", true, false},
+        {"fit-to-drawing=1\nfit-to-drawing=0\n", false, false}, // the last one counts
+        {"fit-to-drawing=0\n", false, false},
+        {"portable-metafile=1\n", false, true},
+        {"portable-metafile=1\nfit-to-drawing=1\n", true, true},
+        {"fit-to-drawing=1\nportable-metafile=0\n", true, false},
+        {"", false, false},
         // Malformed: all of it is ignored.
-        {"fit-to-drawing=1\nnonsense\n", false},
-        {"fit-to-drawing=1\n=0\n", false},
-        {"fit-to-drawing=true\n", false},
-        {"fit-to-drawing=\n", false},
-        {"fit-to-drawing=1\0\n"s, false},
-        {"fit-to-drawing=1\n" + std::string(70000, '#'), false}, // too large for ours
+        {"fit-to-drawing=1\nnonsense\n", false, false},
+        {"fit-to-drawing=1\n=0\n", false, false},
+        {"fit-to-drawing=true\n", false, false},
+        {"fit-to-drawing=\n", false, false},
+        {"fit-to-drawing=1\nportable-metafile=yes\n", false, false},
+        {"portable-metafile=1\nportable-metafile\n", false, false},
+        {"fit-to-drawing=1\0\n"s, false, false},
+        {"fit-to-drawing=1\n" + std::string(70000, '#'), false, false}, // too large for ours
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.substr(0, 40));
         WriteText(file_, c.text);
-        EXPECT_EQ(ReadSettings(file_).FitToDrawing, c.fit);
+        TSettings settings = ReadSettings(file_);
+        EXPECT_EQ(settings.FitToDrawing, c.fit);
+        EXPECT_EQ(settings.PortableMetafile, c.portable);
     }
 }
 
@@ -109,17 +116,20 @@ TEST_F(Settings, AFileThatCannotBeReadGivesTheDefaults) {
 
 TEST_F(Settings, AWriteMakesTheFoldersAndKeepsTheLinesOfOthers) {
     ASSERT_TRUE(WriteSettings(file_, {.FitToDrawing = true}));
-    EXPECT_EQ(ReadText(file_), "fit-to-drawing=1\n");
+    EXPECT_EQ(ReadText(file_), "fit-to-drawing=1\nportable-metafile=0\n");
     EXPECT_EQ(fs::status(file_.parent_path()).permissions() & fs::perms::all, fs::perms::owner_all);
     EXPECT_TRUE(ReadSettings(file_).FitToDrawing);
 
     WriteText(file_, "# mine\nlanguage=fr\nfit-to-drawing=1\n");
-    ASSERT_TRUE(WriteSettings(file_, {.FitToDrawing = false}));
-    EXPECT_EQ(ReadText(file_), "# mine\nlanguage=fr\nfit-to-drawing=0\n");
+    ASSERT_TRUE(WriteSettings(file_, {.FitToDrawing = false, .PortableMetafile = true}));
+    EXPECT_EQ(ReadText(file_), "# mine\nlanguage=fr\nfit-to-drawing=0\nportable-metafile=1\n");
+    TSettings read = ReadSettings(file_);
+    EXPECT_FALSE(read.FitToDrawing);
+    EXPECT_TRUE(read.PortableMetafile);
 
     WriteText(file_, "nonsense\n"); // understood by nobody: replaced
     ASSERT_TRUE(WriteSettings(file_, {.FitToDrawing = true}));
-    EXPECT_EQ(ReadText(file_), "fit-to-drawing=1\n");
+    EXPECT_EQ(ReadText(file_), "fit-to-drawing=1\nportable-metafile=0\n");
     EXPECT_TRUE(Leftovers(file_.parent_path()).empty());
 }
 
@@ -131,7 +141,7 @@ TEST_F(Settings, AWriteThroughASymbolicLinkReplacesWhatItPointsTo) {
     fs::create_symlink("../../dotfiles/lumivex-settings", file_);
     ASSERT_TRUE(WriteSettings(file_, {.FitToDrawing = true}));
     EXPECT_TRUE(fs::is_symlink(file_));
-    EXPECT_EQ(ReadText(kept), "fit-to-drawing=1\n");
+    EXPECT_EQ(ReadText(kept), "fit-to-drawing=1\nportable-metafile=0\n");
 }
 
 TEST_F(Settings, AWriteThatFailsLeavesEverythingAsItWas) {

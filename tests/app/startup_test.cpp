@@ -44,6 +44,8 @@ TEST_F(AppTest, TheMenuBarIsTheTable) {
                                          "'Transfer'",
                                          "  'ClipBoard' 106",
                                          "  'DXF ==> MetaFile' 103",
+                                         "  'DXF ==> SVG' 109",
+                                         "  'Portable MetaFile' 108",
                                          "'About...' 104",
                                          "'Quit' 105",
                                          "' ' 0",
@@ -91,7 +93,7 @@ TEST_F(AppTest, TheBlankItemAndUnboundNumbersDoNothing) {
     Scribble(RECT{0, 0, 50, 50});
     Surface before = Pixels();
     std::strcpy(Window().FileName, "untouched");
-    for (UINT number : {0u, 100u, 108u, 0xFFFFu}) {
+    for (UINT number : {0u, 100u, 199u, 0xFFFFu}) {
         Command(number);
         EXPECT_TRUE(IsWindow(Hwnd())) << number;
     }

@@ -39,6 +39,8 @@ TEST_F(DesktopApp, StartsAsTheLumivexWindowWithItsIconAndMenuBar) {
                                                        "'Transfer'",
                                                        "  'ClipBoard'",
                                                        "  'DXF ==> MetaFile'",
+                                                       "  'DXF ==> SVG'",
+                                                       "  'Portable MetaFile'",
                                                        "'About...'",
                                                        "'Quit'",
                                                        "' '",
