@@ -103,6 +103,9 @@ void DispatchPair(TDrawSession& s) {
     case StateAnonymousBlock:
         AnonymousBlockEntity(s);
         break;
+    case StateEllipse:
+        EllipseEntity(s);
+        break;
     default:
         break; // stopped: the pair is not looked at
     }

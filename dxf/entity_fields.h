@@ -65,4 +65,9 @@ inline void MakeRelative(TDrawSession& s, std::initializer_list<double TEntityFi
 // Resolves the entity's colour through its layer or block; false when it is not to be shown.
 bool ResolveEntityColour(TDrawSession& s);
 
+// How far a flattened curve of the given size may stray from it: half a pixel of the current
+// view in world units (in a block definition too, as the view is fitted before the drawing is
+// read). A view with no client area, as a measuring run has, takes a thousandth of the size.
+double CurveTolerance(const TDrawSession& s, double size);
+
 bool IsGroup(const TDrawSession& s, double code, std::string_view keyword);

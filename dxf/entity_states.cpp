@@ -8,6 +8,8 @@
 #include "render/curve_walker.h"
 #include "store/rounding.h"
 
+#include <cmath>
+
 namespace {
 
 using E = TEntityFields;
@@ -98,6 +100,7 @@ const TEntityStart EntityStarts[] = {
     {"ARC_DIMENSION", StartDimension},
     {"LARGE_RADIAL_DIMENSION", StartDimension},
     {"ACAD_TABLE", StartTable},
+    {"ELLIPSE", StartEllipse},
 };
 
 // The edges of a 3DFACE, decided by which x values are set; group 70 hides the first to fourth
@@ -211,6 +214,14 @@ bool ResolveEntityColour(TDrawSession& s) {
     ResolveColour(s.Tables, s.Run.Entity.Layer.View(), s.Run.Entity.Colour, byBlock);
     // The window shows model space: what belongs to paper space is left out.
     return s.Run.Entity.Colour > -1 && s.Run.Entity.PaperSpace != 1;
+}
+
+double CurveTolerance(const TDrawSession& s, double size) {
+    const TView& v = s.View;
+    if (v.ClientWidth == 0 || v.ClientHeight == 0) return size / 1000;
+    const double x = std::fabs(TView::Span(v.WorldLeft, v.WorldRight) / v.ClientWidth);
+    const double y = std::fabs(TView::Span(v.WorldTop, v.WorldBottom) / v.ClientHeight);
+    return std::fmin(x, y) / 2;
 }
 
 void EntityKeyword(TDrawSession& s) {
