@@ -106,6 +106,9 @@ void DispatchPair(TDrawSession& s) {
     case StateEllipse:
         EllipseEntity(s);
         break;
+    case StateSpline:
+        SplineEntity(s);
+        break;
     default:
         break; // stopped: the pair is not looked at
     }

@@ -101,6 +101,7 @@ const TEntityStart EntityStarts[] = {
     {"LARGE_RADIAL_DIMENSION", StartDimension},
     {"ACAD_TABLE", StartTable},
     {"ELLIPSE", StartEllipse},
+    {"SPLINE", StartSpline},
 };
 
 // The edges of a 3DFACE, decided by which x values are set; group 70 hides the first to fourth

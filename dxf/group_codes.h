@@ -31,6 +31,7 @@ constexpr double ConstantWidth = 43; // of an LWPOLYLINE
 constexpr double Colour = 62;
 constexpr double PaperSpace = 67; // 1: the entity belongs to paper space
 constexpr double Flags = 70;
+constexpr double Degree = 71; // a SPLINE's
 constexpr double Justification = 72;
 constexpr double ExtrusionX = 210; // the extrusion direction; 220 and 230 its y and z
 constexpr double ExtrusionY = 220;

@@ -61,6 +61,7 @@ enum : std::int16_t {
     StateLwPolyline = 500,
     StateAnonymousBlock = 510, // DIMENSION and its newer kinds, ACAD_TABLE
     StateEllipse = 530,
+    StateSpline = 540,
 };
 
 // The block being defined, or the one defined last.

@@ -40,6 +40,7 @@ void PolylineHeader(TDrawSession& s);
 void LwPolylineEntity(TDrawSession& s);
 void AnonymousBlockEntity(TDrawSession& s);
 void EllipseEntity(TDrawSession& s);
+void SplineEntity(TDrawSession& s);
 
 // Draws the arc, circle or solid that waits for its extrusion, if one does: at the end of the
 // reading, which no group 0 announces.
@@ -55,3 +56,4 @@ void StartLwPolyline(TDrawSession& s);
 void StartDimension(TDrawSession& s);
 void StartTable(TDrawSession& s);
 void StartEllipse(TDrawSession& s);
+void StartSpline(TDrawSession& s);

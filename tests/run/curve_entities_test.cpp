@@ -1,6 +1,7 @@
 // ELLIPSE, SPLINE, RAY and XLINE as drawn. Every drawing is shown one unit a pixel, y upwards:
 // (x, y) lands on pixel (x, 400 - y), so half a pixel, the tolerance of a flattened curve, is
 // half a unit.
+#include "geometry/spline_flatten.h"
 #include "tests/support/drawn_calls.h"
 #include "tests/support/dxf_builder.h"
 
@@ -153,6 +154,176 @@ TEST(EllipseEntityShape, VerticesLieOnTheEllipse) {
         const double u = (x * c + y * s) / 150, v = (-x * s + y * c) / 60;
         EXPECT_NEAR(std::hypot(u, v), 1, 0.02) << p.X << " " << p.Y;
     }
+}
+
+// A SPLINE as files write it: flags, degree, knots, weights, control points, fit points.
+TPairs Spline(int flags, int degree, const std::vector<double>& knots,
+              const std::vector<double>& weights,
+              const std::vector<std::pair<double, double>>& control,
+              const std::vector<std::pair<double, double>>& fit = {}) {
+    TPairs p = {{0, "SPLINE"},
+                {8, "0"},
+                {100, "AcDbSpline"},
+                {70, std::to_string(flags)},
+                {71, std::to_string(degree)},
+                {72, std::to_string(knots.size())},
+                {73, std::to_string(control.size())},
+                {74, std::to_string(fit.size())}};
+    for (double k : knots)
+        p = p + TPairs{{40, Num(k)}};
+    for (double w : weights)
+        p = p + TPairs{{41, Num(w)}};
+    for (const auto& [x, y] : control)
+        p = p + TPairs{{10, Num(x)}, {20, Num(y)}, {30, "0"}};
+    for (const auto& [x, y] : fit)
+        p = p + TPairs{{11, Num(x)}, {21, Num(y)}, {31, "0"}};
+    return p;
+}
+
+// Where a drawn vertex must lie: the distance of a pixel from the curve, in pixels.
+using TDistance = double (*)(TPixel);
+
+double Closest(TPixel p, double (*x)(double), double (*y)(double)) {
+    double best = 1e300;
+    for (int i = 0; i <= 4000; ++i) {
+        const double t = i / 4000.0;
+        best = std::fmin(best, std::hypot(p.X - x(t), p.Y - (400 - y(t))));
+    }
+    return best;
+}
+
+// The cubic Bezier of (100, 100), (100, 300), (500, 300), (500, 100): its middle is (300, 250).
+double FromBezier(TPixel p) {
+    return Closest(
+        p,
+        [](double t) {
+            const double u = 1 - t;
+            return u * u * u * 100 + 3 * u * u * t * 100 + 3 * u * t * t * 500 + t * t * t * 500;
+        },
+        [](double t) {
+            const double u = 1 - t;
+            return u * u * u * 100 + 3 * u * u * t * 300 + 3 * u * t * t * 300 + t * t * t * 100;
+        });
+}
+
+// The circle of radius 100 about (200, 200).
+double FromCircle(TPixel p) {
+    return std::fabs(std::hypot(p.X - 200, (400 - p.Y) - 200) - 100);
+}
+
+// The diagonal y = x.
+double FromDiagonal(TPixel p) {
+    return std::fabs(p.X - (400 - p.Y)) / std::sqrt(2);
+}
+
+struct TSplineCase {
+    const char* name;
+    TPairs blocks, entities;
+    std::vector<std::pair<int, TPixel>> pinned; // by index, -1 the last
+    TDistance distance;                         // nullptr: only the pinned vertices
+    int vertices;                               // -1: not checked
+};
+
+const std::vector<std::pair<double, double>> Bezier = {
+    {100, 100}, {100, 300}, {500, 300}, {500, 100}};
+
+const TSplineCase SplineCases[] = {
+    // Clamped knots of a cubic with four control points: a Bezier.
+    {"Bezier",
+     {},
+     Spline(8, 3, {0, 0, 0, 0, 1, 1, 1, 1}, {}, Bezier),
+     {{0, At(100, 100)}, {-1, At(500, 100)}},
+     FromBezier,
+     -1},
+    // Without knots the clamped uniform ones are made: the same Bezier.
+    {"UniformKnots",
+     {},
+     Spline(8, 3, {}, {}, Bezier),
+     {{0, At(100, 100)}, {-1, At(500, 100)}},
+     FromBezier,
+     -1},
+    // A quadratic with the middle weight cos 45 degrees is a quarter circle.
+    {"RationalQuarterCircle",
+     {},
+     Spline(12, 2, {0, 0, 0, 1, 1, 1}, {1, std::sqrt(0.5), 1},
+            {{300, 200}, {300, 300}, {200, 300}}),
+     {{0, At(300, 200)}, {-1, At(200, 300)}},
+     FromCircle,
+     -1},
+    // Degree 1: the control polygon itself.
+    {"DegreeOne",
+     {},
+     Spline(8, 1, {0, 0, 1, 2, 2}, {}, {{100, 100}, {200, 300}, {300, 100}}),
+     {{0, At(100, 100)}, {1, At(200, 300)}, {2, At(300, 100)}},
+     nullptr,
+     3},
+    // Fit points only, all on the diagonal: the cubic through them is the diagonal.
+    {"FitPoints",
+     {},
+     Spline(8, 3, {}, {}, {}, {{100, 100}, {150, 150}, {300, 300}}),
+     {{0, At(100, 100)}, {-1, At(300, 300)}},
+     FromDiagonal,
+     -1},
+    {"InABlock",
+     Block("S", 50, 0,
+           Spline(8, 3, {0, 0, 0, 0, 1, 1, 1, 1}, {},
+                  {{50, 100}, {50, 300}, {450, 300}, {450, 100}})),
+     Insert("S", 100, 0),
+     {{0, At(100, 100)}, {-1, At(500, 100)}},
+     FromBezier,
+     -1},
+    // Degree 0, and knots out of order: the control polygon.
+    {"DegreeZero",
+     {},
+     Spline(8, 0, {}, {}, {{100, 100}, {200, 300}, {300, 100}}),
+     {{0, At(100, 100)}, {1, At(200, 300)}, {2, At(300, 100)}},
+     nullptr,
+     3},
+    {"KnotsOutOfOrder",
+     {},
+     Spline(8, 3, {0, 0, 0, 0, 1, 0.5, 1, 1}, {}, Bezier),
+     {{0, At(100, 100)}, {1, At(100, 300)}, {2, At(500, 300)}, {3, At(500, 100)}},
+     nullptr,
+     4},
+};
+
+class SplineEntity : public testing::TestWithParam<TSplineCase> {};
+
+TEST_P(SplineEntity, DrawsItsCurve) {
+    const TSplineCase& c = GetParam();
+    const TPath path = Drawn(c.blocks, c.entities);
+    EXPECT_EQ(path.Moves, 1);
+    if (c.vertices >= 0) {
+        EXPECT_EQ(int(path.Vertices.size()), c.vertices);
+    }
+    for (const auto& [index, pixel] : c.pinned) {
+        const std::size_t i = index < 0 ? path.Vertices.size() - 1 : std::size_t(index);
+        ASSERT_LT(i, path.Vertices.size());
+        EXPECT_EQ(path.Vertices[i], pixel) << "vertex " << index;
+    }
+    if (c.distance) {
+        EXPECT_GE(path.Vertices.size(), 3u);
+        for (const TPixel& p : path.Vertices)
+            EXPECT_LE(c.distance(p), 1.0) << p.X << " " << p.Y;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SplineEntity, testing::ValuesIn(SplineCases),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+// Control points past the buffer: the control polygon, the points held in one polyline and the
+// rest streamed as lines, every point in order.
+TEST(SplineEntityOverflow, DrawsItsWholeControlPolygon) {
+    std::vector<std::pair<double, double>> control;
+    const int n = MaxSplinePoints + 10;
+    for (int i = 0; i < n; ++i) {
+        control.push_back({i % 600, (i % 2) * 100 + 100});
+    }
+    const TPath path = Drawn({}, Spline(8, 3, {}, {}, control));
+    ASSERT_EQ(int(path.Vertices.size()), n);
+    for (int i = 0; i < n; i += 97)
+        EXPECT_EQ(path.Vertices[std::size_t(i)], At(i % 600, (i % 2) * 100 + 100)) << i;
+    EXPECT_EQ(path.Vertices.back(), At((n - 1) % 600, ((n - 1) % 2) * 100 + 100));
 }
 
 } // namespace
