@@ -109,6 +109,9 @@ void DispatchPair(TDrawSession& s) {
     case StateSpline:
         SplineEntity(s);
         break;
+    case StateInfiniteLine:
+        InfiniteLineEntity(s);
+        break;
     default:
         break; // stopped: the pair is not looked at
     }

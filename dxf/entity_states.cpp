@@ -102,6 +102,8 @@ const TEntityStart EntityStarts[] = {
     {"ACAD_TABLE", StartTable},
     {"ELLIPSE", StartEllipse},
     {"SPLINE", StartSpline},
+    {"RAY", StartRay},
+    {"XLINE", StartXLine},
 };
 
 // The edges of a 3DFACE, decided by which x values are set; group 70 hides the first to fourth

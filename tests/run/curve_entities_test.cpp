@@ -326,4 +326,48 @@ TEST(SplineEntityOverflow, DrawsItsWholeControlPolygon) {
     EXPECT_EQ(path.Vertices.back(), At((n - 1) % 600, ((n - 1) % 2) * 100 + 100));
 }
 
+// A RAY or XLINE: base point and direction.
+TPairs Infinite(const char* kind, double x, double y, double dx, double dy) {
+    return TPairs{{0, kind}, {8, "0"},      {10, Num(x)},  {20, Num(y)},
+                  {30, "0"}, {11, Num(dx)}, {21, Num(dy)}, {31, "0"}};
+}
+
+struct TLineCase {
+    const char* name;
+    TPairs blocks, entities;
+    Lines calls; // as drawn, the view being the window: 640 by 400
+};
+
+class InfiniteLineEntity : public testing::TestWithParam<TLineCase> {};
+
+TEST_P(InfiniteLineEntity, IsClippedToTheView) {
+    const TLineCase& c = GetParam();
+    TRunHarness run;
+    run.UseDxf(Drawing(Section("HEADER", PixelExtents()) + Section("BLOCKS", c.blocks) +
+                       Section("ENTITIES", c.entities)));
+    run.Run(true);
+    EXPECT_TRUE(run.Messages().empty());
+    EXPECT_EQ(Only(Calls(run.Trace()), {"PEN", "MOVETO", "LINETO"}), c.calls);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, InfiniteLineEntity,
+    testing::Values(
+        TLineCase{
+            "XLineAcross", {}, Infinite("XLINE", 100, 100, 1, 0), Stroke(7, 0, 300, 640, 300)},
+        TLineCase{"XLineSteep", {}, Infinite("XLINE", 200, 200, 1, 2), Stroke(7, 100, 400, 300, 0)},
+        TLineCase{"RayDiagonal", {}, Infinite("RAY", 100, 100, 3, 3), Stroke(7, 100, 300, 400, 0)},
+        TLineCase{
+            "RayBackwards", {}, Infinite("RAY", 100, 100, -2, 0), Stroke(7, 100, 300, 0, 300)},
+        TLineCase{"RayAwayFromTheView", {}, Infinite("RAY", 700, 100, 1, 0), {}},
+        TLineCase{"ZeroDirection", {}, Infinite("XLINE", 100, 100, 0, 0), {}},
+        TLineCase{"Coloured",
+                  {},
+                  Infinite("RAY", 100, 100, 0, 1) + TPairs{{62, "3"}},
+                  Stroke(3, 100, 300, 100, 0)},
+        // Turned a quarter turn by the insert: the ray runs up from the insertion point.
+        TLineCase{"RayInABlock", Block("R", 10, 10, Infinite("RAY", 10, 10, 1, 0)),
+                  Insert("R", 100, 200, 1, 1, 90), Stroke(7, 100, 200, 100, 0)}),
+    [](const auto& p) { return std::string(p.param.name); });
+
 } // namespace
