@@ -9,6 +9,7 @@
 #include "store/rounding.h"
 
 #include <cmath>
+#include <cstdint>
 
 namespace {
 
@@ -168,6 +169,28 @@ void DrawSolidEntity(TDrawSession& s) {
     }
 }
 
+constexpr double MaxTrueColour = 0xFFFFFF;
+constexpr int WhitePen = 7;
+
+// The pen nearest to 0xRRGGBB by distance in RGB, the first of equals; white when the black
+// background is nearer than every pen, as nothing could show the colour apart from it.
+double NearestPen(std::int32_t rgb) {
+    const int r = (rgb >> 16) & 0xFF, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
+    auto distance = [&](int pr, int pg, int pb) {
+        return (r - pr) * (r - pr) + (g - pg) * (g - pg) + (b - pb) * (b - pb);
+    };
+    int best = 0, bestDistance = -1;
+    for (int slot = 0; slot < PenCount; ++slot) {
+        const COLORREF c = PenPalette[slot];
+        const int d = distance(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
+        if (bestDistance < 0 || d < bestDistance) {
+            best = slot;
+            bestDistance = d;
+        }
+    }
+    return distance(0, 0, 0) < bestDistance ? WhitePen : best;
+}
+
 } // namespace
 
 void StartObjectAxes(TDrawSession& s) {
@@ -214,9 +237,13 @@ void AwaitingExtrusion(TDrawSession& s) {
 bool ResolveEntityColour(TDrawSession& s) {
     const TBlockDefinition& block = s.Run.Block;
     const double byBlock = block.Begun ? double(block.Record.Colour) : double(s.Run.CurrentColour);
-    ResolveColour(s.Tables, s.Run.Entity.Layer.View(), s.Run.Entity.Colour, byBlock);
+    E& e = s.Run.Entity;
+    ResolveColour(s.Tables, e.Layer.View(), e.Colour, byBlock);
     // The window shows model space: what belongs to paper space is left out.
-    return s.Run.Entity.Colour > -1 && s.Run.Entity.PaperSpace != 1;
+    const bool shown = e.Colour > -1 && e.PaperSpace != 1;
+    if (shown && e.TrueColour >= 0 && e.TrueColour <= MaxTrueColour)
+        e.Colour = NearestPen(std::int32_t(e.TrueColour));
+    return shown;
 }
 
 double CurveTolerance(const TDrawSession& s, double size) {

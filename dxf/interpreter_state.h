@@ -124,7 +124,8 @@ struct TEntityFields {
     double PlaneX1 = 0, PlaneY1 = 0, PlaneFirstX = 0, PlaneFirstY = 0;
     // An ELLIPSE: the z of its major axis (31), its ratio (40) and parameters (41, 42).
     double MajorZ = 0, Ratio = 1, StartParameter = 0, EndParameter = 0;
-    bool Ray = false; // a RAY, not an XLINE
+    bool Ray = false;       // a RAY, not an XLINE
+    double TrueColour = -1; // group 420, 0xRRGGBB; negative for none
 };
 
 // The text of an MTEXT, its groups 3 and 1 joined in order, in a buffer of fixed size: what
