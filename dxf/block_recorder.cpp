@@ -36,6 +36,12 @@ void TBlockRecorder::Polyline(const TWorldPoint* points, std::size_t count, doub
         Line(points[i - 1], points[i], colour);
 }
 
+void TBlockRecorder::InfiniteLine(TWorldPoint base, TWorldPoint direction, bool ray,
+                                  double colour) {
+    Keep(KindInfiniteLine, {base.X, base.Y, direction.X, direction.Y, ray ? 1.0 : 0.0, colour},
+         Block.Name.View());
+}
+
 void TBlockRecorder::FilledPolygon(const TWorldPoint* outline, std::size_t count, double colour) {
     if (count != SolidCorners) return;
     // A solid's record keeps its corners in DXF order: the outline walks 1, 2, 4, 3.

@@ -24,6 +24,7 @@ class TBlockRecorder final : public TEntityOutput {
     void FilledPolygon(const TWorldPoint* outline, std::size_t count, double colour) override;
     void Insert(std::string_view block, const TPlacement& placement, double colour) override;
     void TextStart(double colour) override;
+    void InfiniteLine(TWorldPoint base, TWorldPoint direction, bool ray, double colour) override;
 
   private:
     void Keep(std::uint8_t kind, const double (&parameters)[EntityParameterCount],

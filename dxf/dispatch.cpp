@@ -103,6 +103,15 @@ void DispatchPair(TDrawSession& s) {
     case StateAnonymousBlock:
         AnonymousBlockEntity(s);
         break;
+    case StateEllipse:
+        EllipseEntity(s);
+        break;
+    case StateSpline:
+        SplineEntity(s);
+        break;
+    case StateInfiniteLine:
+        InfiniteLineEntity(s);
+        break;
     default:
         break; // stopped: the pair is not looked at
     }

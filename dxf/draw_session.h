@@ -18,6 +18,7 @@
 #include "store/drawing_tables.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -41,6 +42,7 @@ struct TDrawSession {
     TBlockExpansion Blocks{Tables};
     TLwPolylineState LwPolyline;
     TMeshState Mesh;
+    std::unique_ptr<TSplineState> Spline = std::make_unique<TSplineState>();
 
     // Where entities go outside block definitions: drawn, or measured.
     TDrawingWindow* Window = nullptr;

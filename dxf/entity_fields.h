@@ -14,7 +14,7 @@ struct TGroupField {
 };
 
 // Stores the pair at hand in its field: the value of a listed code, the raw line of group 8 as
-// the layer name, group 67 as the space. Other pairs are ignored.
+// the layer name, group 67 as the space, group 420 as the true colour. Other pairs are ignored.
 template <std::size_t N>
 void Collect(TDrawSession& s, const TGroupField (&groups)[N]) {
     if (s.Reader.GroupCode == group::Layer) {
@@ -23,6 +23,10 @@ void Collect(TDrawSession& s, const TGroupField (&groups)[N]) {
     }
     if (s.Reader.GroupCode == group::PaperSpace) {
         s.Run.Entity.PaperSpace = s.Reader.GroupValue;
+        return;
+    }
+    if (s.Reader.GroupCode == group::TrueColour) {
+        s.Run.Entity.TrueColour = s.Reader.GroupValue;
         return;
     }
     for (const TGroupField& g : groups)
@@ -47,6 +51,7 @@ inline void StartAnyEntity(TDrawSession& s) {
     s.Run.Entity.Colour = s.Run.CurrentColour;
     s.Run.Entity.Layer.Clear();
     s.Run.Entity.PaperSpace = 0;
+    s.Run.Entity.TrueColour = -1;
 }
 
 // The elevation and extrusion of a planar kind, before its groups give them.
@@ -62,7 +67,14 @@ inline void MakeRelative(TDrawSession& s, std::initializer_list<double TEntityFi
         s.Run.Entity.*y -= s.OriginY;
 }
 
-// Resolves the entity's colour through its layer or block; false when it is not to be shown.
+// Resolves the entity's colour through its layer or block; false when it is not to be shown. A
+// true colour (420) of a shown entity takes the place of its colour number: the nearest of the
+// pens, or white when the black background is nearer than any pen.
 bool ResolveEntityColour(TDrawSession& s);
+
+// How far a flattened curve of the given size may stray from it: half a pixel of the current
+// view in world units (in a block definition too, as the view is fitted before the drawing is
+// read). A view with no client area, as a measuring run has, takes a thousandth of the size.
+double CurveTolerance(const TDrawSession& s, double size);
 
 bool IsGroup(const TDrawSession& s, double code, std::string_view keyword);

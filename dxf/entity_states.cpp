@@ -8,6 +8,9 @@
 #include "render/curve_walker.h"
 #include "store/rounding.h"
 
+#include <cmath>
+#include <cstdint>
+
 namespace {
 
 using E = TEntityFields;
@@ -98,6 +101,10 @@ const TEntityStart EntityStarts[] = {
     {"ARC_DIMENSION", StartDimension},
     {"LARGE_RADIAL_DIMENSION", StartDimension},
     {"ACAD_TABLE", StartTable},
+    {"ELLIPSE", StartEllipse},
+    {"SPLINE", StartSpline},
+    {"RAY", StartRay},
+    {"XLINE", StartXLine},
 };
 
 // The edges of a 3DFACE, decided by which x values are set; group 70 hides the first to fourth
@@ -162,6 +169,28 @@ void DrawSolidEntity(TDrawSession& s) {
     }
 }
 
+constexpr double MaxTrueColour = 0xFFFFFF;
+constexpr int WhitePen = 7;
+
+// The pen nearest to 0xRRGGBB by distance in RGB, the first of equals; white when the black
+// background is nearer than every pen, as nothing could show the colour apart from it.
+double NearestPen(std::int32_t rgb) {
+    const int r = (rgb >> 16) & 0xFF, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
+    auto distance = [&](int pr, int pg, int pb) {
+        return (r - pr) * (r - pr) + (g - pg) * (g - pg) + (b - pb) * (b - pb);
+    };
+    int best = 0, bestDistance = -1;
+    for (int slot = 0; slot < PenCount; ++slot) {
+        const COLORREF c = PenPalette[slot];
+        const int d = distance(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
+        if (bestDistance < 0 || d < bestDistance) {
+            best = slot;
+            bestDistance = d;
+        }
+    }
+    return distance(0, 0, 0) < bestDistance ? WhitePen : best;
+}
+
 } // namespace
 
 void StartObjectAxes(TDrawSession& s) {
@@ -208,9 +237,21 @@ void AwaitingExtrusion(TDrawSession& s) {
 bool ResolveEntityColour(TDrawSession& s) {
     const TBlockDefinition& block = s.Run.Block;
     const double byBlock = block.Begun ? double(block.Record.Colour) : double(s.Run.CurrentColour);
-    ResolveColour(s.Tables, s.Run.Entity.Layer.View(), s.Run.Entity.Colour, byBlock);
+    E& e = s.Run.Entity;
+    ResolveColour(s.Tables, e.Layer.View(), e.Colour, byBlock);
     // The window shows model space: what belongs to paper space is left out.
-    return s.Run.Entity.Colour > -1 && s.Run.Entity.PaperSpace != 1;
+    const bool shown = e.Colour > -1 && e.PaperSpace != 1;
+    if (shown && e.TrueColour >= 0 && e.TrueColour <= MaxTrueColour)
+        e.Colour = NearestPen(std::int32_t(e.TrueColour));
+    return shown;
+}
+
+double CurveTolerance(const TDrawSession& s, double size) {
+    const TView& v = s.View;
+    if (v.ClientWidth == 0 || v.ClientHeight == 0) return size / 1000;
+    const double x = std::fabs(TView::Span(v.WorldLeft, v.WorldRight) / v.ClientWidth);
+    const double y = std::fabs(TView::Span(v.WorldTop, v.WorldBottom) / v.ClientHeight);
+    return std::fmin(x, y) / 2;
 }
 
 void EntityKeyword(TDrawSession& s) {

@@ -60,6 +60,9 @@ enum : std::int16_t {
     StatePolylineHeader = 445,
     StateLwPolyline = 500,
     StateAnonymousBlock = 510, // DIMENSION and its newer kinds, ACAD_TABLE
+    StateEllipse = 530,
+    StateSpline = 540,
+    StateInfiniteLine = 550, // RAY and XLINE
 };
 
 // The block being defined, or the one defined last.
@@ -119,6 +122,10 @@ struct TEntityFields {
     double StartWidthHere = -1, EndWidthHere = -1, PreviousStartWidth = -1, PreviousEndWidth = -1;
     double DefaultStartWidth = 0, DefaultEndWidth = 0;
     double PlaneX1 = 0, PlaneY1 = 0, PlaneFirstX = 0, PlaneFirstY = 0;
+    // An ELLIPSE: the z of its major axis (31), its ratio (40) and parameters (41, 42).
+    double MajorZ = 0, Ratio = 1, StartParameter = 0, EndParameter = 0;
+    bool Ray = false;       // a RAY, not an XLINE
+    double TrueColour = -1; // group 420, 0xRRGGBB; negative for none
 };
 
 // The text of an MTEXT, its groups 3 and 1 joined in order, in a buffer of fixed size: what

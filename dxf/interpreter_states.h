@@ -39,6 +39,9 @@ void AwaitingExtrusion(TDrawSession& s);
 void PolylineHeader(TDrawSession& s);
 void LwPolylineEntity(TDrawSession& s);
 void AnonymousBlockEntity(TDrawSession& s);
+void EllipseEntity(TDrawSession& s);
+void SplineEntity(TDrawSession& s);
+void InfiniteLineEntity(TDrawSession& s);
 
 // Draws the arc, circle or solid that waits for its extrusion, if one does: at the end of the
 // reading, which no group 0 announces.
@@ -53,3 +56,7 @@ void StartMText(TDrawSession& s);
 void StartLwPolyline(TDrawSession& s);
 void StartDimension(TDrawSession& s);
 void StartTable(TDrawSession& s);
+void StartEllipse(TDrawSession& s);
+void StartSpline(TDrawSession& s);
+void StartRay(TDrawSession& s);
+void StartXLine(TDrawSession& s);

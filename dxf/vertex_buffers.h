@@ -3,6 +3,7 @@
 #pragma once
 
 #include "geometry/arbitrary_axis.h"
+#include "geometry/spline_flatten.h"
 #include "render/world_geometry.h"
 
 #include <cstddef>
@@ -41,4 +42,20 @@ constexpr std::size_t MeshPoints = 16384;
 struct TMeshState {
     TWorldPoint Points[MeshPoints];
     std::size_t Count = 0; // vertices read
+};
+
+// A SPLINE's knots, weights and points as read, and the vertices of its curve: about 620 KB,
+// allocated once for a run. Past the capacity of its control points the spline is drawn as its
+// control polygon, what was held at once and the rest streamed as lines; fit points past it are
+// left out of their polygon.
+struct TSplineState {
+    TSplineData Data;
+    TWorldPoint Curve[MaxSplineChords + 1];
+    std::size_t Count = 0;
+    double OpenX = 0;      // the x of the point being read, which its y completes
+    double OpenCode = 0;   // its group: 10, 11, 12 or 13; 0 for none
+    bool Resolved = false; // the colour is resolved once, when something is first drawn
+    bool Shown = false;
+    bool Streaming = false; // the control points overflowed: each is drawn as it comes
+    TWorldPoint Last;
 };

@@ -118,6 +118,14 @@ void TBlockExpansion::Replay(TEntityOutput& out, const TEntityRecord& e) {
         Insert(out, std::string_view(name.Characters, name.Length), placement);
         break;
     }
+    case KindInfiniteLine: {
+        // The direction turns and scales with the frames as the difference of two points.
+        TWorldPoint base{e.P1, e.P2}, ahead{e.P1 + e.P3, e.P2 + e.P4};
+        Transform(base.X, base.Y);
+        Transform(ahead.X, ahead.Y);
+        out.InfiniteLine(base, {ahead.X - base.X, ahead.Y - base.Y}, e.P5 != 0, e.P6);
+        break;
+    }
     case KindArc:
         if (Depth == 1)
             TopLevelArc(out, e);

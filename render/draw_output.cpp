@@ -1,7 +1,9 @@
 #include "render/draw_output.h"
 
+#include "geometry/clip.h"
 #include "render/curve_walker.h"
 
+#include <cmath>
 #include <cstdlib>
 
 namespace {
@@ -85,4 +87,13 @@ void TDrawOutput::Insert(std::string_view block, const TPlacement& placement, do
 
 void TDrawOutput::TextStart(double colour) {
     SelectColourPen(Window, ToMetafile, colour);
+}
+
+void TDrawOutput::InfiniteLine(TWorldPoint base, TWorldPoint direction, bool ray, double colour) {
+    const TBox2 box{
+        std::fmin(View.WorldLeft, View.WorldRight), std::fmin(View.WorldTop, View.WorldBottom),
+        std::fmax(View.WorldLeft, View.WorldRight), std::fmax(View.WorldTop, View.WorldBottom)};
+    TVec2 from, to;
+    if (ClipLine(box, {base.X, base.Y}, {direction.X, direction.Y}, ray, from, to))
+        Line({from.X, from.Y}, {to.X, to.Y}, colour);
 }

@@ -25,6 +25,8 @@ class TDrawOutput final : public TEntityOutput {
     void FilledPolygon(const TWorldPoint* outline, std::size_t count, double colour) override;
     void Insert(std::string_view block, const TPlacement& placement, double colour) override;
     void TextStart(double colour) override;
+    // Clipped to the view's world rectangle, drawn as a line.
+    void InfiniteLine(TWorldPoint base, TWorldPoint direction, bool ray, double colour) override;
 
   private:
     // The pixel polyline of Arc: vertices at the multiples of 10 degrees of the parameter from

@@ -51,6 +51,11 @@ class TEntityOutput {
     virtual void Insert(std::string_view block, const TPlacement& placement, double colour) = 0;
     // A text chooses its pen once; its strokes follow as lines.
     virtual void TextStart(double colour) = 0;
+    // The line through base along direction (XLINE), or with ray its half from base onwards
+    // (RAY). It has no end and so no box: drawn as far as the view shows it, and not measured,
+    // by default not kept.
+    virtual void InfiniteLine(TWorldPoint /*base*/, TWorldPoint /*direction*/, bool /*ray*/,
+                              double /*colour*/) {}
 };
 
 // Both outputs, first then second: the entities of a block without a name are stored and drawn.
@@ -83,6 +88,10 @@ class TBothOutputs final : public TEntityOutput {
     }
     // The pen is chosen once, by the output that draws.
     void TextStart(double colour) override { Second.TextStart(colour); }
+    void InfiniteLine(TWorldPoint base, TWorldPoint direction, bool ray, double colour) override {
+        First.InfiniteLine(base, direction, ray, colour);
+        Second.InfiniteLine(base, direction, ray, colour);
+    }
 
   private:
     TEntityOutput& First;

@@ -18,6 +18,7 @@ constexpr std::uint8_t KindArc = 2;
 constexpr std::uint8_t KindPoint = 3;
 constexpr std::uint8_t KindSolid = 5;
 constexpr std::uint8_t KindInsert = 6;
+constexpr std::uint8_t KindInfiniteLine = 7; // a RAY or XLINE: base, direction, ray, colour
 
 constexpr int EntityParameterCount = 9;
 

@@ -34,12 +34,14 @@ const TPairs BlockOfColour4 =
     Section("BLOCKS", TPairs{{0, "BLOCK"}, {2, "B"}, {62, "4"}, {0, "ENDBLK"}});
 
 // The pens a run selects after its start pen for one LINE on layer with colour (no group 8 when
-// layer is empty, no group 62 when colour is): the line's pen, or nothing when it is not drawn.
+// layer is empty, no group 62 when colour is, a group 420 when trueColour is not): the line's pen,
+// or nothing when it is not drawn.
 std::vector<int> PensOfLine(const TPairs& before, const std::string& layer,
-                            const std::string& colour) {
+                            const std::string& colour, const std::string& trueColour = "") {
     TPairs groups;
     if (!layer.empty()) groups.push_back({8, layer});
     if (!colour.empty()) groups.push_back({62, colour});
+    if (!trueColour.empty()) groups.push_back({420, trueColour});
     TRunHarness run;
     run.UseDxf(Drawing(before + Section("ENTITIES", Line(0, 0, 100, 100, groups))));
     run.Run(true);
@@ -93,6 +95,50 @@ TEST(ColourResolution, ByBlockBeforeAnyBlockIsTheCurrentColour) {
     const TPairs header = Section("HEADER", {{9, "$CECOLOR"}, {62, "2"}});
     EXPECT_EQ(PensOfLine(header, "0", "0"), std::vector<int>{2});
     EXPECT_EQ(PensOfLine({}, "0", "0"), std::vector<int>{7});
+}
+
+// A true colour (420) is drawn in the pen nearest to it in RGB, whatever its 62 says, when the
+// entity is shown at all; a colour nearer the black background than any pen is drawn white.
+TEST(ColourResolution, TrueColourToTheNearestPen) {
+    struct Case {
+        const char* name;
+        std::string layer;
+        std::string colour;
+        std::string trueColour;
+        int pen;
+    };
+    const Case cases[] = {
+        {"pure red", "0", "", "16711680", 1},               // 0xFF0000
+        {"dark green", "0", "", "49152", 11},               // 0x00C000: (0, 191, 0)
+        {"nearly blue", "0", "", "240", 5},                 // 0x0000F0: 15 from (0, 0, 255)
+        {"mid grey", "0", "", "8421504", 8},                // 0x808080
+        {"near black: white", "0", "", "1052688", 7},       // 0x101010
+        {"dark grey: the grey pen", "0", "", "3158064", 0}, // 0x303030: 28 from (64, 64, 64)
+        {"over its colour number", "0", "1", "16777215", 7},
+        {"over by layer", "0", "256", "65535", 4},
+        {"by block then true colour", "0", "0", "16776960", 2}, // 0xFFFF00
+        {"a hidden entity stays hidden", "OFF", "256", "16711680", NotDrawn},
+        {"out of range: ignored", "0", "5", "16777216", 5},
+        {"negative: ignored", "0", "5", "-1", 5},
+    };
+    const TPairs tables = LayerTables() + BlockOfColour4;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<int> expected;
+        if (c.pen != NotDrawn) expected.push_back(c.pen);
+        EXPECT_EQ(PensOfLine(tables, c.layer, c.colour, c.trueColour), expected);
+    }
+}
+
+// A true colour inside a block definition is kept as its pen and replayed so.
+TEST(ColourResolution, TrueColourInABlock) {
+    TRunHarness run;
+    run.UseDxf(Drawing(Section("BLOCKS", Block("T", 0, 0, Line(0, 0, 10, 10, {{420, "65280"}}))) +
+                       Section("ENTITIES", Insert("T", 50, 50, 1, 1, 0, {{62, "1"}}))));
+    run.Run(true);
+    std::vector<int> pens = SelectedPens(run.Trace());
+    pens.erase(pens.begin());
+    EXPECT_EQ(pens, std::vector<int>{3});
 }
 
 } // namespace

@@ -67,7 +67,18 @@ INSTANTIATE_TEST_SUITE_P(
                          Section("ENTITIES", Insert("N", 100, 0)),
                      98, -2, 102, 2},
         TMeasureCase{"ASolidByItsCorners", Section("ENTITIES", Solid({0, 0, 4, 0, 0, 3, 4, 3})), 0,
-                     0, 4, 3}));
+                     0, 4, 3},
+        // Lines without an end have no box, drawn or inserted.
+        TMeasureCase{
+            "RaysAndXLinesDoNotCount",
+            Section("BLOCKS",
+                    Block("X", 0, 0,
+                          TPairs{{0, "XLINE"}, {10, "50"}, {20, "0"}, {11, "0"}, {21, "1"}})) +
+                Section("ENTITIES",
+                        Line(0, 0, 1, 1) +
+                            TPairs{{0, "RAY"}, {10, "-9"}, {20, "9"}, {11, "1"}, {21, "0"}} +
+                            Insert("X", 5, 5)),
+            0, 0, 1, 1}));
 
 TEST(Measure, NothingShownGivesAnEmptyBox) {
     TRunHarness run;
