@@ -1,6 +1,7 @@
 // Buffered record writing: one system call per megabyte, not one per record.
 #include "platform/gdi/metafile_record_writer.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <unistd.h>
 
@@ -22,10 +23,25 @@ bool WriteAll(int fd, const std::uint8_t* data, std::size_t bytes, off_t* at = n
     return true;
 }
 
+// The buffer of the last writer, for the next one: a megabyte is not cleared for every recording.
+std::vector<std::uint8_t> SpareBuffer;
+
+std::vector<std::uint8_t> TakeBuffer() {
+    if (SpareBuffer.size() == WriteBufferBytes) return std::move(SpareBuffer);
+    return std::vector<std::uint8_t>(WriteBufferBytes);
+}
+
 } // namespace
 
 MetafileRecordWriter::MetafileRecordWriter(int fd)
-    : fd_(fd), buffer_(WriteBufferBytes), fill_(wmf::HeaderBytes) {}
+    : fd_(fd), buffer_(TakeBuffer()), fill_(wmf::HeaderBytes) {
+    // Written out before the header takes its place: zeros, as in a fresh buffer.
+    std::fill_n(buffer_.begin(), wmf::HeaderBytes, std::uint8_t(0));
+}
+
+MetafileRecordWriter::~MetafileRecordWriter() {
+    if (SpareBuffer.empty()) SpareBuffer = std::move(buffer_);
+}
 
 // What Begin leaves out of line: a writer that failed, a record that no metafile can hold, and
 // a buffer to be written out first.

@@ -13,6 +13,9 @@ class MetafileRecordWriter {
   public:
     // Writes to fd from its start; room for the header is kept there until Finish.
     explicit MetafileRecordWriter(int fd);
+    ~MetafileRecordWriter();
+    MetafileRecordWriter(const MetafileRecordWriter&) = delete;
+    MetafileRecordWriter& operator=(const MetafileRecordWriter&) = delete;
 
     // Appends the head of a record with paramBytes (even) bytes of parameters and returns where
     // the caller writes them, or null once the writer has failed.

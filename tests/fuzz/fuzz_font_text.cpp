@@ -47,5 +47,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::WriteInput("police.dat", data, size);
     DrawDxfFile(fuzz::Window(), false);
+    fuzz::EndInput();
     return 0;
 }
