@@ -5,6 +5,8 @@
 #                                        default); TARGET is dxf, wmf, font or all (each in turn)
 #   tools/fuzz.sh corpus                 rebuilds tests/fuzz/corpus/ from the test fixtures, the
 #                                        samples and the shared corpus, minimised with -merge=1
+#   tools/fuzz.sh coverage               what the corpora (committed and kept) reach of dxf/,
+#                                        render/ and platform/gdi/: clang source-based coverage
 #
 # A campaign starts from the committed corpus and from what earlier campaigns kept in
 # build-fuzz/work/TARGET/corpus/, with the target's dictionary. What it finds goes to
@@ -20,7 +22,7 @@ fail() {
   exit 1
 }
 usage() {
-  fail "usage: tools/fuzz.sh dxf|wmf|font|all SECONDS [JOBS], or tools/fuzz.sh corpus"
+  fail "usage: tools/fuzz.sh dxf|wmf|font|all SECONDS [JOBS], or tools/fuzz.sh corpus|coverage"
 }
 
 # target name -> executable, dictionary, longest input
@@ -161,7 +163,41 @@ campaign() {
   return 0
 }
 
+# Each target run once over its corpora in a build with coverage mapping, the profiles merged,
+# and the lines of dxf/, render/ and platform/gdi/ that no input reached, by file.
+coverage() {
+  local cov=$root/build-fuzz-cov
+  CC=clang CXX=clang++ cmake -S . -B "$cov" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DLUMIVEX_FUZZ=ON -DLUMIVEX_TESTS=OFF \
+    -DCMAKE_CXX_FLAGS="-fprofile-instr-generate -fcoverage-mapping" \
+    -DCMAKE_EXE_LINKER_FLAGS="-fprofile-instr-generate" >/dev/null
+  cmake --build "$cov" -j "${LUMIVEX_BUILD_JOBS:-6}" --target fuzz_dxf_run fuzz_metafile_play \
+    fuzz_font_text
+  rm -rf "$cov/profiles"
+  mkdir -p "$cov/profiles"
+  local name objects=()
+  for name in dxf wmf font; do
+    local target kept=$root/$build/work/$name/corpus
+    target=$(binary_of "$name")
+    mkdir -p "$kept"
+    LLVM_PROFILE_FILE="$cov/profiles/$name.profraw" ASAN_OPTIONS=detect_leaks=0 \
+      "$cov/tests/fuzz/$target" -runs=0 -max_len="$(longest_of "$name")" "$kept" \
+      "$root/tests/fuzz/corpus/$name" >"$cov/profiles/$name.log" 2>&1 || true
+    objects+=(-object "$cov/tests/fuzz/$target")
+  done
+  llvm-profdata-14 merge -sparse "$cov"/profiles/*.profraw -o "$cov/profiles/all.profdata"
+  llvm-cov-14 report "${objects[@]:1}" -instr-profile="$cov/profiles/all.profdata" \
+    "$root/dxf" "$root/render" "$root/platform/gdi" | sed "s|$root/||"
+  llvm-cov-14 show "${objects[@]:1}" -instr-profile="$cov/profiles/all.profdata" \
+    -format=html -output-dir="$cov/html" "$root/dxf" "$root/render" "$root/platform/gdi" >/dev/null
+  echo "line by line: $cov/html/index.html"
+}
+
 [ $# -ge 1 ] || usage
+if [ "$1" = coverage ]; then
+  coverage
+  exit 0
+fi
 if [ "$1" = corpus ]; then
   build_targets
   make_corpus
