@@ -37,9 +37,10 @@ dict_of() {
   font) ;; # a font file is 256 glyphs of point codes: nothing to spell
   esac
 }
-# A font file is 10,240 bytes; shorter inputs are all the same missing font.
+# A DXF input of 8 KB holds a header, tables, blocks and entities; longer ones run slower and
+# reach little more. A font file is 10,240 bytes; shorter inputs are all the same missing font.
 longest_of() {
-  case $1 in dxf | wmf) echo 16384 ;; font) echo 12288 ;; esac
+  case $1 in dxf) echo 8192 ;; wmf) echo 16384 ;; font) echo 12288 ;; esac
 }
 
 build_targets() {
