@@ -91,12 +91,20 @@ make_corpus() {
   local name
   for name in dxf wmf font; do
     local into=$root/tests/fuzz/corpus/$name
+    # Seeds written by hand have a name with an extension (libFuzzer's are hashes): kept as named.
+    mkdir -p "$raw/named-$name"
+    find "$into" -maxdepth 1 -type f -name '*.*' -exec cp {} "$raw/named-$name/" \; 2>/dev/null || true
     rm -rf "$into"
     mkdir -p "$into"
     # shellcheck disable=SC2046
     "$bin/$(binary_of $name)" -merge=1 -max_len="$(longest_of $name)" $(dict_of $name) \
       "$into" "$raw/$name" >"$root/$build/merge-$name.log" 2>&1 ||
       fail "merging the $name seeds failed: see $build/merge-$name.log"
+    for f in "$raw/named-$name"/*; do
+      [ -f "$f" ] || continue
+      rm -f "$into/$(sha1sum <"$f" | cut -c1-40)"
+      cp "$f" "$into/"
+    done
     echo "tests/fuzz/corpus/$name: $(ls "$into" | wc -l) files, $(du -sk "$into" | cut -f1) KB"
   done
 }
