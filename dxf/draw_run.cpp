@@ -15,8 +15,15 @@ namespace {
 constexpr const char* MetafileExtension = ".WMF";
 // What block insertions may draw in one run: a million records, and sixteen more for every byte
 // of the file. Real drawings stay far below it (an INSERT takes some 80 bytes of a file).
+#ifndef LUMIVEX_FUZZ_INSERT_BUDGET
 constexpr std::int64_t InsertBudgetBase = std::int64_t(1) << 20;
 constexpr std::int64_t InsertBudgetPerByte = 16;
+#else
+// The fuzz build's (tests/fuzz/CMakeLists.txt): a fuzzer looks for where the budget ends, not
+// for a million records drawn under the sanitizers for every input.
+constexpr std::int64_t InsertBudgetBase = LUMIVEX_FUZZ_INSERT_BUDGET;
+constexpr std::int64_t InsertBudgetPerByte = 0;
+#endif
 
 // Linux opens a directory for reading too, but a directory is no DXF file to read, and one in the
 // metafile's place is neither a metafile to overwrite nor a name that a metafile can take.

@@ -42,12 +42,22 @@ void RemoveBlanks(std::string_view text, TLineText& result) {
     result.Length = std::uint8_t(out - result.Text);
 }
 
+// A run makes two readers one after the other (measuring, then drawing), a batch many: each
+// takes the buffer the last one gave back rather than a fresh one.
+std::unique_ptr<char[]> SpareBuffer;
+
+std::unique_ptr<char[]> TakeBuffer() {
+    if (SpareBuffer) return std::move(SpareBuffer);
+    return std::unique_ptr<char[]>(new char[GroupReaderBufferSize]);
+}
+
 } // namespace
 
-TGroupReader::TGroupReader() : Buffer(new char[GroupReaderBufferSize]) {}
+TGroupReader::TGroupReader() : Buffer(TakeBuffer()) {}
 
 TGroupReader::~TGroupReader() {
     Close();
+    if (!SpareBuffer) SpareBuffer = std::move(Buffer);
 }
 
 bool TGroupReader::Open(const char* path) {

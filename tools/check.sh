@@ -2,7 +2,8 @@
 # Installs what is missing, checks the includes against the layering and the formatting against
 # .clang-format, builds with warnings as errors, and runs every test: the normal build, then the
 # whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer, then each fuzz target
-# for a short time (LUMIVEX_FUZZ_SECONDS, 60 by default; 0 leaves fuzzing out).
+# for a short time from the committed corpus (LUMIVEX_FUZZ_SECONDS, 60 by default; 0 leaves fuzzing
+# out).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/deps.sh
@@ -24,5 +25,5 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
 
 fuzz_seconds=${LUMIVEX_FUZZ_SECONDS:-60}
 if [ "$fuzz_seconds" != 0 ]; then
-  tools/fuzz.sh "$fuzz_seconds"
+  tools/fuzz.sh all "$fuzz_seconds"
 fi

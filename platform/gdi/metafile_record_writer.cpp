@@ -23,12 +23,26 @@ bool WriteAll(int fd, const std::uint8_t* data, std::size_t bytes, off_t* at = n
     return true;
 }
 
+// The buffer of the last writer, for the next one: a megabyte is not cleared for every recording.
+std::vector<std::uint8_t> SpareBuffer;
+
+std::vector<std::uint8_t> TakeBuffer() {
+    if (SpareBuffer.size() == WriteBufferBytes) return std::move(SpareBuffer);
+    return std::vector<std::uint8_t>(WriteBufferBytes);
+}
+
 } // namespace
 
 MetafileRecordWriter::MetafileRecordWriter(int fd, std::span<const std::uint8_t> prefix)
-    : fd_(fd), buffer_(WriteBufferBytes), fill_(prefix.size() + wmf::HeaderBytes),
+    : fd_(fd), buffer_(TakeBuffer()), fill_(prefix.size() + wmf::HeaderBytes),
       headerAt_(prefix.size()) {
     std::copy(prefix.begin(), prefix.end(), buffer_.begin());
+    // Written out before the header takes its place: zeros, as in a fresh buffer.
+    std::fill_n(buffer_.begin() + std::ptrdiff_t(headerAt_), wmf::HeaderBytes, std::uint8_t(0));
+}
+
+MetafileRecordWriter::~MetafileRecordWriter() {
+    if (SpareBuffer.empty()) SpareBuffer = std::move(buffer_);
 }
 
 // What Begin leaves out of line: a writer that failed, a record that no metafile can hold, and

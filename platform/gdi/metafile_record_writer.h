@@ -15,6 +15,9 @@ class MetafileRecordWriter {
     // Writes to fd from its start: the prefix (a placeable header, which the header's sizes do
     // not count), then room for the header, kept until Finish.
     explicit MetafileRecordWriter(int fd, std::span<const std::uint8_t> prefix = {});
+    ~MetafileRecordWriter();
+    MetafileRecordWriter(const MetafileRecordWriter&) = delete;
+    MetafileRecordWriter& operator=(const MetafileRecordWriter&) = delete;
 
     // Appends the head of a record with paramBytes (even) bytes of parameters and returns where
     // the caller writes them, or null once the writer has failed.

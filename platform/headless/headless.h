@@ -51,6 +51,10 @@ void Install();
 // queues, the default screen, no echo.
 void Reset();
 
+// Forgets what the person saw (message boxes, dialogs, beeps, cursor and capture changes) and
+// keeps everything else: a long series of runs in one process (a fuzzer's) keeps no growing log.
+void ClearLogs();
+
 // The screen
 void SetScreenSize(int width, int height); // the work area; forgets an exact maximised size
 void SetMaximisedClientSize(int width, int height);

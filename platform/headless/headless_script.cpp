@@ -16,6 +16,15 @@ void Reset() {
     state() = State{};
 }
 
+void ClearLogs() {
+    State& s = state();
+    s.messageBoxes.clear();
+    s.dialogs.clear();
+    s.beeps.clear();
+    s.cursors.clear();
+    s.captures.clear();
+}
+
 void SetScreenSize(int width, int height) {
     state().workArea = {width, height};
     state().maximised.reset();

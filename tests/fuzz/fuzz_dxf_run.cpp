@@ -32,5 +32,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     DrawDxfFile(window, true);
     KeepMetafile();
     fuzz::CheckScratchFolder({"drawing.dxf", "drawing.WMF", "police.dat"});
+    fuzz::EndInput();
     return 0;
 }

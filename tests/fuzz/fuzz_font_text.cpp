@@ -11,10 +11,16 @@ namespace {
 using namespace run_test;
 
 std::string TextDrawing() {
-    std::string all;
+    // Every character once, and a sample of them (every 17th code) in each other height, turn
+    // and justification: the glyphs are the input, the layouts need only a few of them.
+    std::string all, some;
     for (int c = 1; c < 256; ++c)
-        if (c != '\r' && c != '\n' && c != 26) all += char(c);
-    auto text = [&](const char* x, const char* height, const char* rotation, const char* justify) {
+        if (c != '\r' && c != '\n' && c != 26) {
+            all += char(c);
+            if (c % 17 == 1) some += char(c);
+        }
+    auto text = [&](const std::string& chars, const char* x, const char* height,
+                    const char* rotation, const char* justify) {
         return Text({{10, x},
                      {20, "50"},
                      {40, height},
@@ -22,14 +28,14 @@ std::string TextDrawing() {
                      {72, justify},
                      {11, "90"},
                      {21, "60"},
-                     {1, all}});
+                     {1, chars}});
     };
     return Drawing(
-        Section("BLOCKS", TPairs{{0, "BLOCK"}, {2, "LABEL"}} + text("1", "2", "30", "1") +
+        Section("BLOCKS", TPairs{{0, "BLOCK"}, {2, "LABEL"}} + text(some, "1", "2", "30", "1") +
                               TPairs{{0, "ENDBLK"}}) +
         Section("ENTITIES",
-                text("10", "5", "0", "0") + text("20", "0", "90", "4") +
-                    text("30", "-3", "200", "1") +
+                text(all, "10", "5", "0", "0") + text(some, "20", "0", "90", "4") +
+                    text(some, "30", "-3", "200", "1") +
                     TPairs{{0, "INSERT"}, {2, "LABEL"}, {10, "40"}, {20, "40"}, {41, "-2"}}));
 }
 
@@ -47,5 +53,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::WriteInput("police.dat", data, size);
     DrawDxfFile(fuzz::Window(), false);
+    fuzz::EndInput();
     return 0;
 }

@@ -25,5 +25,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         DeleteMetaFile(metafile);
     }
     platform::gdi::DumpMetafile(path.c_str());
+    fuzz::EndInput();
     return 0;
 }

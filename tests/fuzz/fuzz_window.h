@@ -20,9 +20,10 @@ namespace fuzz {
 
 using TFuzzWindow = run_test::TTestWindow;
 
-// A small client area keeps each run cheap; what the fuzzer looks for does not need pixels.
-constexpr int ClientWidth = 320;
-constexpr int ClientHeight = 200;
+// A small client area keeps each run cheap (every run clears it, pixel by pixel); what the
+// fuzzer looks for does not need pixels, and clipping is reached all the more.
+constexpr int ClientWidth = 80;
+constexpr int ClientHeight = 50;
 
 inline std::filesystem::path& ScratchFolder() {
     static std::filesystem::path folder;
@@ -35,8 +36,12 @@ inline TFuzzWindow& Window() {
         platform::headless::Reset();
         platform::headless::SetMaximisedClientSize(ClientWidth, ClientHeight);
         SetFontFallbackDirectories({});
-        char pattern[] = "/tmp/lumivex-fuzz-XXXXXX";
-        ScratchFolder() = mkdtemp(pattern);
+        // In memory where the machine has a memory file system: every input is written, read
+        // and recorded there, and a disk would make each one wait.
+        std::string pattern = std::filesystem::is_directory("/dev/shm")
+                                  ? "/dev/shm/lumivex-fuzz-XXXXXX"
+                                  : "/tmp/lumivex-fuzz-XXXXXX";
+        ScratchFolder() = mkdtemp(pattern.data());
         std::atexit([] { // one folder a run, not one left in /tmp by every run
             std::error_code ignored;
             std::filesystem::remove_all(ScratchFolder(), ignored);
@@ -65,6 +70,12 @@ inline std::string WriteInput(const char* name, const std::uint8_t* data, std::s
 inline void UseFile(TFuzzWindow& window, const std::string& path) {
     std::memset(window.FileName, 0, sizeof window.FileName);
     std::memcpy(window.FileName, path.data(), std::min(path.size(), sizeof window.FileName - 1));
+}
+
+// What every input ends with: the backend forgets the message boxes and beeps of the run, so that
+// nothing grows from one input to the next (which the leak check would scan for each).
+inline void EndInput() {
+    platform::headless::ClearLogs();
 }
 
 // Only the files a target writes on purpose may be in the scratch folder afterwards.
