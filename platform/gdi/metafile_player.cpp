@@ -257,6 +257,14 @@ class Player {
     void Settle();
     PointD ToDevice(double x, double y);
     PointD ToDevice(POINT p) { return ToDevice(double(p.x), double(p.y)); }
+    // Nothing stated, nothing fitted: a point lands on the pixel it names, as ToDevice would put
+    // it, without the arithmetic (the usual file, whose every line goes through here).
+    bool Plain() const {
+        const Mapping& m = state_.map;
+        return !windowStated_ && m.mode == wmf::MM_TEXT && m.windowX == 0 && m.windowY == 0 &&
+               m.viewX == 0 && m.viewY == 0 && scaleX_ == 1 && scaleY_ == 1 && offsetX_ == 0 &&
+               offsetY_ == 0;
+    }
     double DeviceScaleX() const;
     double DeviceScaleY() const;
 
@@ -621,7 +629,19 @@ bool Player::Play(const MetafileRecord& r) {
     case wmf::META_MOVETO:
     case wmf::META_LINETO: {
         if (size < wmf::PointBytes) return false;
-        PointD at = ToDevice(wmf::DecodeMovePoint(p));
+        const POINT q = wmf::DecodeMovePoint(p);
+        Settle();
+        if (Plain() && (r.function == wmf::META_MOVETO || SimplePen())) {
+            if (r.function == wmf::META_MOVETO) {
+                dashPhase_ = 0;
+                MoveTo(dc_, q.x, q.y);
+            } else {
+                LineTo(dc_, q.x, q.y);
+            }
+            position_ = {double(q.x), double(q.y)};
+            return true;
+        }
+        PointD at = ToDevice(q);
         if (r.function == wmf::META_MOVETO) {
             dashPhase_ = 0;
             if (Safe(at)) MoveTo(dc_, Round(at.x), Round(at.y));
