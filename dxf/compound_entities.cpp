@@ -78,11 +78,8 @@ void StartText(TDrawSession& s) {
 }
 
 void TextEntity(TDrawSession& s) {
-    if (s.Reader.GroupCode == group::Keyword) {
-        FinishText(s);
-        s.Run.PairInHand = true;
-        s.Run.State = StateEntity;
-    } else if (s.Reader.GroupCode == group::Text) {
+    if (FinishedByKeyword(s, FinishText)) return;
+    if (s.Reader.GroupCode == group::Text) {
         s.Run.Entity.TextString = s.Reader.RawLine;
     } else {
         Collect(s, TextGroups);
@@ -103,11 +100,8 @@ void StartInsert(TDrawSession& s) {
 }
 
 void InsertEntity(TDrawSession& s) {
-    if (s.Reader.GroupCode == group::Keyword) {
-        FinishInsert(s);
-        s.Run.PairInHand = true;
-        s.Run.State = StateEntity;
-    } else if (s.Reader.GroupCode == group::Name) {
+    if (FinishedByKeyword(s, FinishInsert)) return;
+    if (s.Reader.GroupCode == group::Name) {
         s.Run.Block.Name = s.Reader.RawLine;
     } else {
         Collect(s, InsertGroups);

@@ -59,11 +59,8 @@ void StartTable(TDrawSession& s) {
 
 void AnonymousBlockEntity(TDrawSession& s) {
     E& e = s.Run.Entity;
-    if (s.Reader.GroupCode == group::Keyword) {
-        Finish(s);
-        s.Run.PairInHand = true;
-        s.Run.State = StateEntity;
-    } else if (s.Reader.GroupCode == group::Name) {
+    if (FinishedByKeyword(s, Finish)) return;
+    if (s.Reader.GroupCode == group::Name) {
         if (s.Run.Block.Name.View().empty()) s.Run.Block.Name = s.Reader.RawLine;
     } else if (s.Reader.GroupCode == group::Layer || s.Reader.GroupCode == group::PaperSpace) {
         Collect(s, TableGroups);

@@ -67,6 +67,16 @@ inline void MakeRelative(TDrawSession& s, std::initializer_list<double TEntityFi
         s.Run.Entity.*y -= s.OriginY;
 }
 
+// The kinds that know they are complete only at the next group 0: that pair finishes them and is
+// dispatched again in state 40. False for every other pair.
+inline bool FinishedByKeyword(TDrawSession& s, void (*finish)(TDrawSession&)) {
+    if (s.Reader.GroupCode != group::Keyword) return false;
+    finish(s);
+    s.Run.PairInHand = true;
+    s.Run.State = StateEntity;
+    return true;
+}
+
 // Resolves the entity's colour through its layer or block; false when it is not to be shown. A
 // true colour (420) of a shown entity takes the place of its colour number: the nearest of the
 // pens, or white when the black background is nearer than any pen.

@@ -129,10 +129,13 @@ void AwaitExtrusion(TDrawSession& s, std::int16_t kind) {
     s.Run.State = StateAwaitExtrusion;
 }
 
-void DrawArcEntity(TDrawSession& s) {
+namespace {
+
+// An arc or circle in the plane of its extrusion; a circle runs from 0 to a full turn.
+void DrawArcFrom(TDrawSession& s, double start, double end) {
     E& e = s.Run.Entity;
-    const TArcShape arc = ArcToWorld(
-        EntityAxes(e), {{e.X1, e.Y1}, e.Radius, e.Radius, e.StartAngle, e.EndAngle, 0}, e.Z1);
+    const TArcShape arc =
+        ArcToWorld(EntityAxes(e), {{e.X1, e.Y1}, e.Radius, e.Radius, start, end, 0}, e.Z1);
     e.X1 = arc.Centre.X;
     e.Y1 = arc.Centre.Y;
     MakeRelative(s, {&E::X1}, {&E::Y1});
@@ -140,15 +143,14 @@ void DrawArcEntity(TDrawSession& s) {
         s.Out->Arc({{e.X1, e.Y1}, arc.RX, arc.RY, arc.Start, arc.End, arc.Rotation}, e.Colour);
 }
 
+} // namespace
+
+void DrawArcEntity(TDrawSession& s) {
+    DrawArcFrom(s, s.Run.Entity.StartAngle, s.Run.Entity.EndAngle);
+}
+
 void DrawCircleEntity(TDrawSession& s) {
-    E& e = s.Run.Entity;
-    const TArcShape arc =
-        ArcToWorld(EntityAxes(e), {{e.X1, e.Y1}, e.Radius, e.Radius, 0, FullTurn, 0}, e.Z1);
-    e.X1 = arc.Centre.X;
-    e.Y1 = arc.Centre.Y;
-    MakeRelative(s, {&E::X1}, {&E::Y1});
-    if (ResolveEntityColour(s))
-        s.Out->Arc({{e.X1, e.Y1}, arc.RX, arc.RY, arc.Start, arc.End, arc.Rotation}, e.Colour);
+    DrawArcFrom(s, 0, FullTurn);
 }
 
 void DrawSolidEntity(TDrawSession& s) {

@@ -106,11 +106,8 @@ void StartLwPolyline(TDrawSession& s) {
 void LwPolylineEntity(TDrawSession& s) {
     TLwPolylineState& p = s.LwPolyline;
     const double code = s.Reader.GroupCode, value = s.Reader.GroupValue;
-    if (code == group::Keyword) {
-        Finish(s);
-        s.Run.PairInHand = true;
-        s.Run.State = StateEntity;
-    } else if (code == group::X) {
+    if (FinishedByKeyword(s, Finish)) return;
+    if (code == group::X) {
         CloseOpenVertex(s);
         p.Open = {value, Unset, 0, -1, -1};
         p.HasOpen = true;

@@ -47,11 +47,8 @@ void StartMText(TDrawSession& s) {
 }
 
 void MTextEntity(TDrawSession& s) {
-    if (s.Reader.GroupCode == group::Keyword) {
-        FinishMText(s);
-        s.Run.PairInHand = true;
-        s.Run.State = StateEntity;
-    } else if (s.Reader.GroupCode == group::Text || s.Reader.GroupCode == group::CodePage) {
+    if (FinishedByKeyword(s, FinishMText)) return;
+    if (s.Reader.GroupCode == group::Text || s.Reader.GroupCode == group::CodePage) {
         s.Run.MText.Append(s.Reader.RawLine.View());
     } else {
         Collect(s, MTextGroups);

@@ -105,12 +105,9 @@ void StartSpline(TDrawSession& s) {
 void SplineEntity(TDrawSession& s) {
     TSplineState& p = *s.Spline;
     const double code = s.Reader.GroupCode, value = s.Reader.GroupValue;
-    if (code == group::Keyword) {
-        Finish(s);
-        s.Run.PairInHand = true;
-        s.Run.State = StateEntity;
-    } else if (code == group::X || code == group::SecondX || code == group::ThirdX ||
-               code == group::FourthX) {
+    if (FinishedByKeyword(s, Finish)) return;
+    if (code == group::X || code == group::SecondX || code == group::ThirdX ||
+        code == group::FourthX) {
         p.OpenX = value;
         p.OpenCode = code;
     } else if (code == group::Y || code == group::SecondY || code == group::ThirdY ||
