@@ -32,6 +32,9 @@ void DispatchPair(TDrawSession& s) {
     case StateCodePage:
         HeaderTextEncoding(s, group::CodePage, s.Run.CodePage);
         break;
+    case StateTileMode:
+        HeaderTileMode(s);
+        break;
     case StateTables:
         TablesSection(s);
         break;

@@ -195,17 +195,31 @@ void ReadHeader(TDrawSession& s) {
     while (MorePairs(s) && !s.Run.HeaderRead && s.Run.Storing);
 }
 
-// What the measuring pass learnt: whether to fit, the box to fit, the file's version.
+// What the measuring pass learnt: whether to fit, the box to fit, the file's version, and
+// whether the drawing shows its paper space.
 struct TFitPlan {
     bool Fit = false;
     TWorldBox Box;
     TFileStamp Stamp;
+    bool PaperSpace = false;
 };
 
 // Only a file on disk can be read twice; a pipe is drawn as the header says.
 bool IsRegularFile(const char* path) {
     struct stat info;
     return ::stat(path, &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// Measures the paper space of the file: the box that its view is fitted to.
+bool MeasurePaperSpace(const TDrawingWindow& window, TFitPlan& plan) {
+    auto probe = std::make_unique<TDrawSession>();
+    TDrawSession& p = *probe;
+    if (!StartRun(p, window.FileName, window.WindowHandle())) return false;
+    p.Run.ShowPaperSpace = true;
+    ReadPairs(p, nullptr);
+    plan.Box = p.Measured.Box;
+    EndRun(p);
+    return true;
 }
 
 // False when the file cannot be opened.
@@ -217,10 +231,18 @@ bool PlanView(const TDrawingWindow& window, TFitPlan& plan) {
     plan.Stamp = p.Reader.Stamp();
     ReadHeader(p);
     plan.Fit = window.FitToDrawing || ExtentsUnusable(p.Run, p.View);
-    if (plan.Fit && MorePairs(p)) ReadPairs(p, nullptr);
+    // A drawing saved with a paper-space layout in front may have nothing in model space: it then
+    // shows its paper space, fitted. Reading stops at its first model-space entity when nothing
+    // else is to be learnt.
+    const bool paperInFront = p.Run.TileMode == 0;
+    while ((plan.Fit || (paperInFront && p.Run.ModelSpaceEntities == 0)) && MorePairs(p))
+        NextPair(p, nullptr);
     plan.Box = p.Measured.Box;
+    plan.PaperSpace = paperInFront && p.Run.ModelSpaceEntities == 0 && p.Run.PaperSpaceEntities > 0;
     EndRun(p);
-    return true;
+    if (!plan.PaperSpace) return true;
+    plan.Fit = true;
+    return MeasurePaperSpace(window, plan);
 }
 
 } // namespace
@@ -242,6 +264,7 @@ TRunEnd InterpretDxf(TDrawingWindow& window, bool toMetafile) {
     auto session = std::make_unique<TDrawSession>(window, toMetafile);
     TDrawSession& s = *session;
     if (!StartRun(s, window.FileName, window.WindowHandle())) return TRunEnd::CannotOpen;
+    s.Run.ShowPaperSpace = plan.PaperSpace;
     RECT client;
     GetClientRect(window.WindowHandle(), &client);
     s.View.ClientWidth = std::int16_t(client.right - client.left);

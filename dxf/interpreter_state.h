@@ -31,6 +31,7 @@ enum : std::int16_t {
     StateCurrentColour = 140,
     StateAcadVersion = 150,
     StateCodePage = 160,
+    StateTileMode = 170,
     StateTables = 20,
     StateTableType = 21,
     StateLineTypeTable = 220,
@@ -157,6 +158,14 @@ struct TInterpreterState {
     // The header's $ACADVER and $DWGCODEPAGE, which say how the bytes of texts are read.
     TLineText AcadVersion;
     TLineText CodePage;
+    // The header's $TILEMODE: 0 when the drawing was saved with a paper-space layout in front.
+    double TileMode = 1;
+    // Which space the ENTITIES section shows: model space, or paper space for a drawing whose
+    // model space has nothing to show. Block definitions are read the same either way.
+    bool ShowPaperSpace = false;
+    // The entities of the ENTITIES section found in each space, counted as they are finished.
+    std::int64_t ModelSpaceEntities = 0;
+    std::int64_t PaperSpaceEntities = 0;
     TBlockDefinition Block;
     TEntityFields Entity;
     TMTextBuffer MText;

@@ -11,6 +11,7 @@ void HeaderSection(TDrawSession& s);
 void HeaderExtent(TDrawSession& s, double& x, double& y);
 void HeaderTextSize(TDrawSession& s);
 void HeaderCurrentColour(TDrawSession& s);
+void HeaderTileMode(TDrawSession& s);
 void HeaderTextEncoding(TDrawSession& s, double code, TLineText& value);
 void TablesSection(TDrawSession& s);
 void TableType(TDrawSession& s);

@@ -27,6 +27,7 @@ constexpr TKeywordState HeaderVariables[] = {
     {"$EXTMAX", StateExtMax},       {"$EXTMIN", StateExtMin},
     {"$TEXTSIZE", StateTextSize},   {"$CECOLOR", StateCurrentColour},
     {"$ACADVER", StateAcadVersion}, {"$DWGCODEPAGE", StateCodePage},
+    {"$TILEMODE", StateTileMode},
 };
 
 constexpr TKeywordState TableTypes[] = {
@@ -123,6 +124,11 @@ void HeaderTextEncoding(TDrawSession& s, double code, TLineText& value) {
 void HeaderCurrentColour(TDrawSession& s) {
     if (s.Reader.GroupCode == group::Colour)
         s.Run.CurrentColour = RoundToInt16(s.Reader.GroupValue);
+    BackToHeader(s);
+}
+
+void HeaderTileMode(TDrawSession& s) {
+    if (s.Reader.GroupCode == group::Flags) s.Run.TileMode = s.Reader.GroupValue;
     BackToHeader(s);
 }
 
