@@ -49,7 +49,7 @@ bool TViewerWindow::ChooseFile(TFileKind kind) {
 }
 
 void TViewerWindow::DoDrawDxf() {
-    if (ChooseFile(TFileKind::Dxf)) DrawDxfFile(*this, false);
+    if (ChooseFile(TFileKind::Dxf)) DrawDxfKeepingSvg(false);
     CaptureBacking();
 }
 
@@ -59,7 +59,7 @@ void TViewerWindow::DoPlayMetafile() {
 }
 
 void TViewerWindow::DoDxfToMetafile() {
-    if (ChooseFile(TFileKind::Dxf)) DrawDxfFile(*this, true);
+    if (ChooseFile(TFileKind::Dxf)) DrawDxfKeepingSvg(true);
     CaptureBacking();
 }
 
@@ -90,8 +90,9 @@ void TViewerWindow::DrawDxfToSvg() {
     // Kept as far as the window shows the drawing; otherwise the destructor drops it.
     const bool drew =
         Outcome == TCommandOutcome::Done || Outcome == TCommandOutcome::InvalidStructure;
-    if (open && drew && !svg.Commit())
-        MessageBox(hwnd, "Cannot write SVG file", "ERROR", MB_ICONHAND);
+    const bool written = open && drew && svg.Commit();
+    if (open && drew && !written) MessageBox(hwnd, "Cannot write SVG file", "ERROR", MB_ICONHAND);
+    KeepPictureSvgFile(written ? name : "");
 }
 
 void TViewerWindow::DoClipboard() {

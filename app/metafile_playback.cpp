@@ -9,6 +9,7 @@ TStrokeFont textFont;
 } // namespace
 
 void TViewerWindow::PlayMetafile() {
+    std::string().swap(PictureSvg); // the window shows something else from now on
     HWND hwnd = Handle();
     ShowWindow(hwnd, SW_SHOWMAXIMIZED);
     SetCapture(hwnd);
