@@ -60,9 +60,12 @@ class TViewerWindow : public TWindow, public TDrawingWindow {
     // The picture "DXF ==> SVG" wrote to path becomes PictureSvg if it is small enough; an empty
     // path drops PictureSvg.
     void KeepPictureSvgFile(const std::string& path);
-    // Draws the DXF of FileName as " DXF" does and writes the picture beside it as NAME.svg
-    // (named as its metafile is), kept only when the run ended without an error message.
-    void DrawDxfToSvg();
+    // Asks where "DXF ==> SVG" writes the picture of FileName's DXF, proposing NAME.svg beside
+    // it (named as its metafile is); true with the full path for OK.
+    bool ChooseSvgName(std::string& name);
+    // Draws the DXF of FileName as " DXF" does and writes the picture to name, kept only when the
+    // run ended without an error message.
+    void DrawDxfToSvg(const std::string& name);
     // Plays the metafile of FileName into the maximised window, on black.
     void PlayMetafile();
     // Puts the settings into the window, its menu included (once the window exists).

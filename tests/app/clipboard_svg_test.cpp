@@ -35,7 +35,12 @@ TEST_F(ClipboardSvg, OffersThePictureTheWindowShows) {
     const std::string dxf = Write("lines.dxf", Lines);
     EXPECT_FALSE(CopiedSvg()) << "nothing drawn yet";
 
-    Command(CmDxfToSvg, dxf);
+    platform::headless::QueueDialogScript([dxf](DialogDriver& d) {
+        d.Type(FileNameEdit, dxf);
+        d.Enter();
+    });
+    platform::headless::QueueDialogScript([](DialogDriver& d) { d.Enter(); }); // NAME.svg
+    Command(CmDxfToSvg);
     const std::string written = ReadText(folder_ / "lines.svg");
     ASSERT_TRUE(written.ends_with("</svg>\n"));
     const std::string* copied = CopiedSvg();
