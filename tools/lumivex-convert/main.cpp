@@ -56,13 +56,12 @@ Many files:
   Each FILE is converted as if it were given alone, in a process of its own, and
   one that fails does not stop the others. The names given to --png and --svg
   are then made for each file (also with one file):
-    OUT ending in "/", or an existing folder: the picture goes inside it (the
-                   folder must exist), as
-                   BASE.png or BASE.svg (BASE: the file's name without its
-                   extension, "house" for plans/house.dxf)
-    otherwise "%n" in OUT stands for BASE, "%d" for the file's folder ("plans",
-                   or "." for none) and "%%" for "%":
-                   --png 'out/%n.png', --png '%d/%n.png' (beside each file)
+    OUT ending in "/", or naming an existing folder: the picture goes into
+      that folder (which must exist) as BASE.png or BASE.svg, BASE being the
+      file's name without its extension ("house" for plans/house.dxf)
+    otherwise: "%n" in OUT stands for BASE, "%d" for the file's folder
+      ("plans", or "." for none) and "%%" for "%"; the rest is kept as it is:
+      --png 'out/%n.png', --png '%d/%n.png' (beside each file)
   The world file takes the PNG's name with ".pgw". Two files that would write
   the same picture, world file or metafile are refused before anything runs.
   Every line a file's conversion writes to standard error is headed by the file
