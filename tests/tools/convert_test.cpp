@@ -21,7 +21,10 @@
 #include <random>
 #include <spawn.h>
 #include <sstream>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 
 extern char** environ;
 
@@ -544,6 +547,47 @@ TEST_F(ConvertTest, ManyFilesEachAsIfAlone) {
     EXPECT_EQ(WorseStatus(4, 2), 4);
     EXPECT_EQ(WorseStatus(4, 1), 1);
     EXPECT_EQ(WorseStatus(1, 9), 9) << "a status of none of ours is the worst";
+}
+
+// SIGTERM stops a batch: the conversion under way gets it too (its file a pipe nobody writes,
+// so it would wait for ever), the files not started are named, and the batch ends by the signal.
+TEST_F(ConvertTest, ASignalStopsTheBatch) {
+    const std::string waiting = In("waiting.dxf");
+    ASSERT_EQ(mkfifo(waiting.c_str(), 0600), 0);
+    std::string dxf = Write("drawing.dxf", Drawing());
+    std::vector<std::string> all = {LUMIVEX_CONVERT, "--png", In("%n.png"), waiting, dxf};
+    std::vector<char*> argv;
+    for (std::string& a : all)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, 2, In("err.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    pid_t batch;
+    ASSERT_EQ(posix_spawn(&batch, argv[0], &files, nullptr, argv.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&files);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    kill(batch, SIGTERM);
+    int status = 0;
+    bool ended = false;
+    for (int i = 0; i < 500 && !ended; ++i) {
+        ended = waitpid(batch, &status, WNOHANG) == batch;
+        if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(ended) << "the conversion under way did not stop";
+    if (!ended) { // let it read an empty file, so that the test ends
+        close(open(waiting.c_str(), O_WRONLY | O_NONBLOCK));
+        waitpid(batch, &status, 0);
+    }
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+    EXPECT_NE(ReadAll(In("err.txt")).find(dxf + ": not converted"), std::string::npos)
+        << ReadAll(In("err.txt"));
+    EXPECT_FALSE(fs::exists(In("drawing.png")));
+    // Nobody reads the pipe any more.
+    int writer = open(waiting.c_str(), O_WRONLY | O_NONBLOCK);
+    EXPECT_EQ(writer, -1);
+    if (writer >= 0) close(writer);
 }
 
 } // namespace
