@@ -6,7 +6,9 @@
 #include "platform/classlib/window.h"
 #include "render/output_targets.h"
 
+#include <cstddef>
 #include <filesystem>
+#include <string>
 
 // Removes the temporary file of the SVG picture that "DXF ==> SVG" is writing, if any: for the
 // program's end in the middle of a run (ExitProcess runs no destructor).
@@ -29,6 +31,14 @@ class TViewerWindow : public TWindow, public TDrawingWindow {
     // Where "Fit to Drawing" and "Portable MetaFile" are remembered; empty: nowhere, the choice
     // lasts as long as the window.
     std::filesystem::path SettingsFile;
+    // The SVG picture of the drawing on the window, which "ClipBoard" offers beside the bitmap:
+    // kept from the DXF run that drew it, with that run's view, when it took at most
+    // PictureSvgLimit bytes; empty when there is none (a played metafile, a bigger picture).
+    // The converter keeps none.
+    static constexpr std::size_t PictureSvgLimit = 8 << 20;
+    bool KeepPictureSvg = true;
+    std::string PictureSvg;
+    TView PictureSvgView;
 
     // Starts the command's Outcome, writes the kind's mask into FileName and runs the file-open
     // dialog on it; true for OK.
@@ -45,9 +55,17 @@ class TViewerWindow : public TWindow, public TDrawingWindow {
     void DoPortableMetafile();
     [[noreturn]] void DoQuit();
 
-    // Draws the DXF of FileName as " DXF" does and writes the picture beside it as NAME.svg
-    // (named as its metafile is), kept only when the run ended without an error message.
-    void DrawDxfToSvg();
+    // Draws the DXF of FileName, recording it into a metafile or not, and keeps its PictureSvg.
+    void DrawDxfKeepingSvg(bool toMetafile);
+    // The picture "DXF ==> SVG" wrote to path becomes PictureSvg if it is small enough; an empty
+    // path drops PictureSvg.
+    void KeepPictureSvgFile(const std::string& path);
+    // Asks where "DXF ==> SVG" writes the picture of FileName's DXF, proposing NAME.svg beside
+    // it (named as its metafile is); true with the full path for OK.
+    bool ChooseSvgName(std::string& name);
+    // Draws the DXF of FileName as " DXF" does and writes the picture to name, kept only when the
+    // run ended without an error message.
+    void DrawDxfToSvg(const std::string& name);
     // Plays the metafile of FileName into the maximised window, on black.
     void PlayMetafile();
     // Puts the settings into the window, its menu included (once the window exists).

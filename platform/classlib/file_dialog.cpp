@@ -60,6 +60,13 @@ void TFileDialog::SetupWindow() {
     if (!directory.empty()) EnterDirectory(directory);
     mask_ = classlib::HasWildcard(mask) ? mask : AllFiles;
     ShowDirectory();
+    if (!caption_.empty()) SetWindowText(Handle(), caption_.c_str());
+    if (!proposed_.empty()) SetDlgItemText(Handle(), FileNameEdit, proposed_.c_str());
+}
+
+void TFileDialog::Propose(const std::string& name, const std::string& caption) {
+    proposed_ = name;
+    caption_ = caption;
 }
 
 void TFileDialog::ControlCommand(int id, WORD notification) {

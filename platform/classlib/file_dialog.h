@@ -10,6 +10,8 @@
 //   the edit field.
 // - Cancel leaves the buffer as it was.
 // - Browsing changes the process's current directory to the directory shown.
+// - Asking where to save (Propose): the same dialog under another caption, a name proposed in the
+//   edit field.
 #pragma once
 
 #include "platform/classlib/dialog.h"
@@ -36,6 +38,10 @@ class TFileDialog : public TDialog {
     // path: a buffer of FileDialogPathSize bytes, NUL-terminated.
     TFileDialog(TWindow* parent, char* path);
 
+    // Before Execute: the dialog opens with name in the edit field, in place of the mask, and
+    // with caption in place of the template's.
+    void Propose(const std::string& name, const std::string& caption);
+
   protected:
     void SetupWindow() override;
     void ControlCommand(int id, WORD notification) override;
@@ -53,4 +59,5 @@ class TFileDialog : public TDialog {
 
     char* path_;
     std::string mask_;
+    std::string proposed_, caption_; // empty: none
 };

@@ -107,5 +107,7 @@ const std::vector<HWND>& CaptureChanges(); // null: released
 // The clipboard's bitmap as it was handed over at CloseClipboard; null when it is empty.
 const Surface* ClipboardPixels();
 int ClipboardSetCount(); // how many times a bitmap was put there
+// The SVG picture handed over beside it; null when there is none.
+const std::string* ClipboardSvg();
 
 } // namespace platform::headless

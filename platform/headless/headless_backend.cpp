@@ -124,8 +124,10 @@ void Beep(UINT type) {
     state().beeps.push_back(type);
 }
 
-void SetClipboardBitmap(const Surface* pixels) {
+void SetClipboardContents(const Surface* pixels, const std::string* svg) {
     State& s = state();
+    s.clipboardSvg.reset();
+    if (svg) s.clipboardSvg = *svg;
     if (!pixels) {
         s.clipboard.reset();
         return;
@@ -151,7 +153,7 @@ const user::Backend Table{
     .SetCursor = SetCursor,
     .SetCapture = SetCapture,
     .Beep = Beep,
-    .SetClipboardBitmap = SetClipboardBitmap,
+    .SetClipboardContents = SetClipboardContents,
 };
 
 } // namespace

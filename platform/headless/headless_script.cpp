@@ -90,5 +90,8 @@ const Surface* ClipboardPixels() {
 int ClipboardSetCount() {
     return state().clipboardSets;
 }
+const std::string* ClipboardSvg() {
+    return state().clipboardSvg ? &*state().clipboardSvg : nullptr;
+}
 
 } // namespace platform::headless

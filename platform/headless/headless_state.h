@@ -32,6 +32,7 @@ struct State {
     std::vector<HWND> captures;
     std::optional<Surface> clipboard;
     int clipboardSets = 0;
+    std::optional<std::string> clipboardSvg;
 };
 
 State& state();

@@ -34,6 +34,6 @@ void SetMouseCapture(HWND window);
 void Beep(UINT type);
 
 // clipboard.cpp
-void SetClipboardBitmap(const Surface* pixels);
+void SetClipboardContents(const Surface* pixels, const std::string* svg);
 
 } // namespace platform::desktop

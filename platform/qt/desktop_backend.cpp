@@ -34,7 +34,7 @@ const user::Backend Table{
     .SetCursor = SetCursorShape,
     .SetCapture = SetMouseCapture,
     .Beep = Beep,
-    .SetClipboardBitmap = SetClipboardBitmap,
+    .SetClipboardContents = SetClipboardContents,
 };
 
 QApplication* application = nullptr;

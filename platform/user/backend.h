@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace platform::user {
 
@@ -118,8 +119,9 @@ struct Backend {
     void (*SetCursor)(CursorShape shape);
     void (*SetCapture)(HWND window); // null: released
     void (*Beep)(UINT type);
-    // The clipboard's contents after CloseClipboard: a bitmap's pixels, or null when emptied.
-    void (*SetClipboardBitmap)(const Surface* pixels);
+    // The clipboard's contents after CloseClipboard: a bitmap's pixels and an SVG picture's
+    // text, each null when the clipboard holds none.
+    void (*SetClipboardContents)(const Surface* pixels, const std::string* svg);
 };
 
 // What a backend keeps of one of its top-level windows travels with USER's record of the window:

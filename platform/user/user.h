@@ -8,6 +8,7 @@
 #include "platform/gdi/gdi.h"
 #include "platform/win_types.h"
 
+#include <cstddef>
 #include <cstdint>
 
 using LONG_PTR = std::intptr_t;
@@ -253,6 +254,9 @@ BOOL EmptyClipboard(); // frees what the clipboard held
 // Hands the bitmap over to the clipboard, which owns it from then on (a bitmap it held before is
 // freed). 0 when the clipboard is not open or the handle is not a bitmap.
 HBITMAP SetClipboardData(UINT format, HBITMAP bitmap);
+// Offers an SVG picture beside the bitmap (on the desktop as image/svg+xml): the clipboard keeps
+// a copy of the text until it is emptied or given another. FALSE when the clipboard is not open.
+BOOL SetClipboardSvg(const char* text, std::size_t size);
 BOOL CloseClipboard();
 
 // Menus (from the resource of the class's menu name)
