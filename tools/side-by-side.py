@@ -60,7 +60,8 @@ def our_kinds():
 
 def pairs(path):
     with open(path, "rb") as f:
-        lines = f.read().decode("latin-1").splitlines()
+        # Only LF ends a line: splitlines() would also split at bytes such as 0x85 in UTF-8 text.
+        lines = [line.rstrip("\r") for line in f.read().decode("latin-1").split("\n")]
     for i in range(0, len(lines) - 1, 2):
         try:
             code = int(lines[i].strip())
@@ -147,6 +148,8 @@ class CountingFrontend(Frontend):
             self.skipped_now = False
         try:
             super().draw_entity(entity, properties)
+        except Exception as error:  # one entity it cannot draw does not cost the picture
+            self.skip_entity(entity, f"failed: {type(error).__name__}")
         finally:
             self.depth -= 1
         if self.depth == 0 and not self.skipped_now:
