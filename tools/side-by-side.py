@@ -134,17 +134,20 @@ class CountingFrontend(Frontend):
     def __init__(self, *args, **kwargs):
         super().__init__(*args, **kwargs)
         self.depth = 0
+        self.top = None  # the top-level entity being drawn
         self.drawn, self.skipped, self.nested = (collections.Counter() for _ in range(3))
         self.skipped_now = False
 
     def skip_entity(self, entity, msg):
-        if self.depth <= 1:
+        # Skips of entities inside an INSERT or a DIMENSION are not the top level's.
+        if self.depth == 0 or entity is self.top:
             self.skipped[f"{entity.dxftype()} ({msg})"] += 1
             self.skipped_now = True
 
     def draw_entity(self, entity, properties):
         self.depth += 1
         if self.depth == 1:
+            self.top = entity
             self.skipped_now = False
         try:
             super().draw_entity(entity, properties)
