@@ -178,7 +178,8 @@ def run_ezdxf(dxf, window, size, png):
     config = Configuration.defaults().with_changes(
         lineweight_scaling=0, infinite_line_length=4 * span
     )
-    frontend = CountingFrontend(RenderContext(doc), MatplotlibBackend(ax, adjust_figure=False), config)
+    backend = MatplotlibBackend(ax, adjust_figure=False)
+    frontend = CountingFrontend(RenderContext(doc), backend, config)
     layout = LayoutProperties.from_layout(msp)
     layout.set_colors("#000000")
     frontend.draw_layout(msp, finalize=True, layout_properties=layout)
@@ -221,7 +222,9 @@ def side_by_side(dxf, options, handled):
     block_skips = collections.Counter({k: n for k, n in blocks.items() if k not in handled})
     if block_skips:
         print(f"  in blocks, ours skips: {listing(block_skips)}")
-    with tempfile.TemporaryDirectory(prefix="sbs") as work:
+    # In /tmp, not a long TMPDIR: the path typed into the file dialog has at most 79 characters.
+    short = "/tmp" if os.path.isdir("/tmp") else None
+    with tempfile.TemporaryDirectory(prefix="sbs", dir=short) as work:
         ours, window, run = run_ours(options.convert, dxf, options.size, options.fit, work)
         messages = run.stderr.strip().replace("\n", " | ")
         print(f"  lumivex-convert: exit {run.returncode}" + (f", {messages}" if messages else ""))
