@@ -1,11 +1,12 @@
 #!/usr/bin/env python3
 """Draws DXF files with lumivex-convert and with ezdxf's drawing add-on, in the same view.
 
-    tools/side-by-side.py [--fit] [--size WxH] [--convert PATH] [--out-dir DIR] FILE.dxf ...
+    tools/side-by-side.py [--fit] [--size WxH] [--convert PATH] [--out-dir DIR]
+                          [--reference DIR] FILE.dxf ...
 
-For each FILE it writes DIR/NAME.side-by-side.png: on the left our picture, on the right ezdxf's
-of the same world window (the one lumivex-convert drew with, read back from its world file), both
-on black at the same size. It prints, for our side, how many entities of each kind the file holds
+For each FILE it writes DIR/NAME.side-by-side.png: on the left our picture, beside it ezdxf's of
+the same world window (the one lumivex-convert drew with, read back from its world file), both on
+black at the same size, and with --reference the picture of that name from the folder given. It prints, for our side, how many entities of each kind the file holds
 and whether our interpreter draws or skips that kind (the kinds it knows are read from the
 EntityStarts table of dxf/entity_states.cpp), and, for ezdxf's side, the kinds its frontend drew
 and skipped. A development aid: it needs Debian's python3-ezdxf and python3-matplotlib, and
@@ -191,16 +192,18 @@ def run_ezdxf(dxf, window, size, png):
     return frontend, note
 
 
-def combine(ours, theirs, out):
-    a, b = Image.open(ours).convert("RGB"), Image.open(theirs).convert("RGB")
-    width = a.width + GAP + b.width
-    height = max(a.height, b.height) + LABEL_HEIGHT
+def combine(panels, out):
+    """Pictures with their labels, left to right."""
+    pictures = [(Image.open(path).convert("RGB"), label) for path, label in panels]
+    width = sum(p.width for p, _ in pictures) + GAP * (len(pictures) - 1)
+    height = max(p.height for p, _ in pictures) + LABEL_HEIGHT
     sheet = Image.new("RGB", (width, height), (96, 96, 96))
-    sheet.paste(a, (0, LABEL_HEIGHT))
-    sheet.paste(b, (a.width + GAP, LABEL_HEIGHT))
     draw = ImageDraw.Draw(sheet)
-    draw.text((4, 2), "lumivex-convert", fill=(255, 255, 255))
-    draw.text((a.width + GAP + 4, 2), "ezdxf drawing add-on, same window", fill=(255, 255, 255))
+    x = 0
+    for picture, label in pictures:
+        sheet.paste(picture, (x, LABEL_HEIGHT))
+        draw.text((x + 4, 2), label, fill=(255, 255, 255))
+        x += picture.width + GAP
     sheet.save(out)
 
 
@@ -244,7 +247,12 @@ def side_by_side(dxf, options, handled):
         print(f"  ezdxf drew:   {listing(frontend.drawn)}")
         if frontend.skipped:
             print(f"  ezdxf skipped: {listing(frontend.skipped)}")
-        combine(ours, theirs, out)
+        panels = [(ours, "lumivex-convert"), (theirs, "ezdxf drawing add-on, same window")]
+        if options.reference:
+            reference = os.path.join(options.reference, name + ".png")
+            if os.path.exists(reference):
+                panels.append((reference, "reference picture, its own view"))
+        combine(panels, out)
     print(f"  -> {out}")
     return 0
 
@@ -260,6 +268,11 @@ def main():
         help="the lumivex-convert to run (default build/lumivex-convert)",
     )
     parser.add_argument("--out-dir", default=".", help="where the pictures go (default .)")
+    parser.add_argument(
+        "--reference",
+        metavar="DIR",
+        help="adds DIR/NAME.png on the right when it exists (the corpus's reference/ folder)",
+    )
     options = parser.parse_args()
     if not re.fullmatch(r"\d+x\d+", options.size):
         parser.error("--size takes WxH")
