@@ -32,6 +32,12 @@ void DispatchPair(TDrawSession& s) {
     case StateCodePage:
         HeaderTextEncoding(s, group::CodePage, s.Run.CodePage);
         break;
+    case StateArrowSize:
+        HeaderReal(s, s.Run.ArrowSize);
+        break;
+    case StateDimScale:
+        HeaderReal(s, s.Run.DimScale);
+        break;
     case StateTables:
         TablesSection(s);
         break;
@@ -111,6 +117,9 @@ void DispatchPair(TDrawSession& s) {
         break;
     case StateInfiniteLine:
         InfiniteLineEntity(s);
+        break;
+    case StateLeader:
+        LeaderEntity(s);
         break;
     default:
         break; // stopped: the pair is not looked at

@@ -31,6 +31,8 @@ enum : std::int16_t {
     StateCurrentColour = 140,
     StateAcadVersion = 150,
     StateCodePage = 160,
+    StateArrowSize = 170, // $DIMASZ
+    StateDimScale = 180,  // $DIMSCALE
     StateTables = 20,
     StateTableType = 21,
     StateLineTypeTable = 220,
@@ -63,6 +65,7 @@ enum : std::int16_t {
     StateEllipse = 530,
     StateSpline = 540,
     StateInfiniteLine = 550, // RAY and XLINE
+    StateLeader = 570,
 };
 
 // The block being defined, or the one defined last.
@@ -157,6 +160,9 @@ struct TInterpreterState {
     // The header's $ACADVER and $DWGCODEPAGE, which say how the bytes of texts are read.
     TLineText AcadVersion;
     TLineText CodePage;
+    // The header's $DIMASZ and $DIMSCALE, which size the arrowheads of leaders.
+    double ArrowSize = 0.18;
+    double DimScale = 1;
     TBlockDefinition Block;
     TEntityFields Entity;
     TMTextBuffer MText;

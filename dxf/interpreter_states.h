@@ -12,6 +12,7 @@ void HeaderExtent(TDrawSession& s, double& x, double& y);
 void HeaderTextSize(TDrawSession& s);
 void HeaderCurrentColour(TDrawSession& s);
 void HeaderTextEncoding(TDrawSession& s, double code, TLineText& value);
+void HeaderReal(TDrawSession& s, double& value);
 void TablesSection(TDrawSession& s);
 void TableType(TDrawSession& s);
 void SkippedTable(TDrawSession& s);
@@ -42,6 +43,7 @@ void AnonymousBlockEntity(TDrawSession& s);
 void EllipseEntity(TDrawSession& s);
 void SplineEntity(TDrawSession& s);
 void InfiniteLineEntity(TDrawSession& s);
+void LeaderEntity(TDrawSession& s);
 
 // Draws the arc, circle or solid that waits for its extrusion, if one does: at the end of the
 // reading, which no group 0 announces.
@@ -60,3 +62,4 @@ void StartEllipse(TDrawSession& s);
 void StartSpline(TDrawSession& s);
 void StartRay(TDrawSession& s);
 void StartXLine(TDrawSession& s);
+void StartLeader(TDrawSession& s);

@@ -27,6 +27,7 @@ constexpr TKeywordState HeaderVariables[] = {
     {"$EXTMAX", StateExtMax},       {"$EXTMIN", StateExtMin},
     {"$TEXTSIZE", StateTextSize},   {"$CECOLOR", StateCurrentColour},
     {"$ACADVER", StateAcadVersion}, {"$DWGCODEPAGE", StateCodePage},
+    {"$DIMASZ", StateArrowSize},    {"$DIMSCALE", StateDimScale},
 };
 
 constexpr TKeywordState TableTypes[] = {
@@ -108,6 +109,11 @@ void HeaderExtent(TDrawSession& s, double& x, double& y) {
 
 void HeaderTextSize(TDrawSession& s) {
     if (s.Reader.GroupCode == group::Size) s.Run.TextSize = s.Reader.GroupValue;
+    BackToHeader(s);
+}
+
+void HeaderReal(TDrawSession& s, double& value) {
+    if (s.Reader.GroupCode == group::Size) value = s.Reader.GroupValue;
     BackToHeader(s);
 }
 

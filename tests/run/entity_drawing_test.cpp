@@ -41,6 +41,9 @@ TEST(EntityDrawing, RecordsOfOneEntity) {
         {"a POINT is a cross of three-pixel arms",
          {{0, "POINT"}, {10, "50"}, {20, "25"}, {30, "0"}},
          {"SELECTOBJECT 0", "MOVETO 317 100", "LINETO 323 100", "MOVETO 320 97", "LINETO 320 103"}},
+        {"a LEADER without its arrowhead",
+         {{0, "LEADER"}, {71, "0"}, {76, "2"}, {10, "0"}, {20, "0"}, {10, "50"}, {20, "25"}},
+         {"SELECTOBJECT 0", "MOVETO 0 0", "LINETO 320 100"}},
         // Groups after the last coordinate fall to state 40; a value that is no number counts
         // as -1.
         {"groups after the last coordinate are ignored",

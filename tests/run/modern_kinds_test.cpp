@@ -1,0 +1,120 @@
+// LEADER, MULTILEADER, MLINE, MESH and HELIX as drawn, and TEXT and MTEXT in a plane of their own.
+// Every drawing is shown one unit a pixel, y upwards: (x, y) lands on pixel (x, 400 - y).
+#include "tests/support/drawn_calls.h"
+#include "tests/support/dxf_builder.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <sstream>
+
+namespace {
+
+using namespace run_test;
+using Lines = std::vector<std::string>;
+
+struct TDrawn {
+    Lines Calls;    // pens, moves, lines and polygons
+    Lines Segments; // "x1,y1 x2,y2"
+};
+
+// A: along the top row of its cell. B: from the top left to the baseline's right end.
+TDrawn Drawn(const TPairs& entities, const TPairs& header = {}, const TPairs& blocks = {}) {
+    TRunHarness run;
+    run.UseFont(FontFile({{'A', {{1, 10}}}, {'B', {{1, 100}}}}));
+    run.UseDxf(Drawing(Section("HEADER", PixelExtents() + header) + Section("BLOCKS", blocks) +
+                       Section("ENTITIES", entities)));
+    run.Run(true);
+    EXPECT_TRUE(run.Messages().empty());
+    return {Only(Calls(run.Trace()), {"PEN", "MOVETO", "LINETO", "POLYGON"}),
+            Segments(run.Trace())};
+}
+
+TPairs Vertices(int code, const std::vector<std::pair<double, double>>& points) {
+    TPairs p;
+    for (const auto& [x, y] : points)
+        p = p + TPairs{{code, Num(x)}, {code + 10, Num(y)}, {code + 20, "0"}};
+    return p;
+}
+
+// A LEADER as files write it: its groups, then its vertices.
+TPairs Leader(const TPairs& groups, const std::vector<std::pair<double, double>>& points) {
+    return TPairs{{0, "LEADER"}, {8, "0"}, {100, "AcDbLeader"}, {3, "Standard"}} + groups +
+           TPairs{{76, std::to_string(points.size())}} + Vertices(10, points);
+}
+
+// An arrowhead 6 long and 2 wide: $DIMASZ 12 at $DIMSCALE 0.5.
+const TPairs ArrowOfSix = {{9, "$DIMASZ"}, {40, "12"}, {9, "$DIMSCALE"}, {40, "0.5"}};
+
+// The tip at (100, 100), the line coming from the east: its base at x 106, y 99 to 101.
+const char* const ArrowAtHundred = "POLYGON (100,300) (106,299) (106,301) (106,301)";
+
+TEST(LeaderEntity, PathAndArrowhead) {
+    struct Case {
+        const char* name;
+        TPairs entity, header, blocks;
+        Lines calls;
+    };
+    const std::vector<std::pair<double, double>> bend = {{100, 100}, {200, 100}, {200, 150}};
+    const Lines path = {"MOVETO 100 300", "LINETO 200 300", "LINETO 200 250"};
+    const Case cases[] = {
+        {"the arrowhead is on when 71 is left out",
+         Leader({}, bend),
+         ArrowOfSix,
+         {},
+         path + Lines{ArrowAtHundred}},
+        {"71 = 0 draws no arrowhead", Leader({{71, "0"}}, bend), ArrowOfSix, {}, path},
+        // 0.18 long: the tip and its base round to the same pixels.
+        {"the header's defaults",
+         Leader({}, bend),
+         {},
+         {},
+         path + Lines{"POLYGON (100,300) (100,300) (100,300) (100,300)"}},
+        // DIMASZ 3 at DIMSCALE 4 from the leader's own style overrides: 12 long, 4 wide.
+        {"the DSTYLE overrides win over the header",
+         Leader({}, bend) + TPairs{{1001, "ACAD"},
+                                   {1000, "DSTYLE"},
+                                   {1002, "{"},
+                                   {1070, "41"},
+                                   {1040, "3"},
+                                   {1070, "77"},
+                                   {1070, "2"},
+                                   {1070, "40"},
+                                   {1040, "4"},
+                                   {1002, "}"}},
+         ArrowOfSix,
+         {},
+         path + Lines{"POLYGON (100,300) (112,298) (112,302) (112,302)"}},
+        {"two vertices are one line",
+         Leader({{71, "0"}}, {{100, 100}, {200, 100}}),
+         {},
+         {},
+         {"MOVETO 100 300", "LINETO 200 300"}},
+        {"one vertex draws nothing", Leader({}, {{100, 100}}), ArrowOfSix, {}, {}},
+        // Kept in the block as lines and a solid of three corners, moved by the insertion.
+        {"in a block",
+         TPairs{{0, "INSERT"}, {2, "L"}, {10, "100"}, {20, "100"}, {30, "0"}},
+         ArrowOfSix,
+         Block("L", 0, 0, Leader({}, {{0, 0}, {100, 0}, {100, 50}})),
+         {"MOVETO 100 300", "LINETO 200 300", "MOVETO 200 300", "LINETO 200 250", ArrowAtHundred}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Lines calls = Drawn(c.entity, c.header, c.blocks).Calls;
+        calls.erase(std::remove(calls.begin(), calls.end(), "PEN 7"), calls.end());
+        EXPECT_EQ(calls, c.calls);
+    }
+}
+
+// A curved leader (72 = 1) runs through its vertices, off the straight segments between them.
+TEST(LeaderEntity, CurvedPathPassesThroughItsVertices) {
+    const TDrawn d = Drawn(Leader({{71, "0"}, {72, "1"}}, {{100, 100}, {200, 200}, {300, 100}}));
+    Lines moves = Only(d.Calls, {"MOVETO", "LINETO"});
+    ASSERT_GT(moves.size(), 8u);
+    EXPECT_EQ(moves.front(), "MOVETO 100 300");
+    EXPECT_EQ(moves.back(), "LINETO 300 300");
+    EXPECT_NE(std::find(moves.begin(), moves.end(), "LINETO 200 200"), moves.end());
+    // Halfway to the top the curve lies outside the straight segment's x = y.
+    EXPECT_EQ(std::find(moves.begin(), moves.end(), "LINETO 150 250"), moves.end());
+}
+
+} // namespace
