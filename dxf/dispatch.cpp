@@ -121,6 +121,9 @@ void DispatchPair(TDrawSession& s) {
     case StateLeader:
         LeaderEntity(s);
         break;
+    case StateMultiLeader:
+        MultiLeaderEntity(s);
+        break;
     default:
         break; // stopped: the pair is not looked at
     }

@@ -106,6 +106,8 @@ const TEntityStart EntityStarts[] = {
     {"RAY", StartRay},
     {"XLINE", StartXLine},
     {"LEADER", StartLeader},
+    {"MULTILEADER", StartMultiLeader},
+    {"MLEADER", StartMultiLeader},
 };
 
 // The edges of a 3DFACE, decided by which x values are set; group 70 hides the first to fourth

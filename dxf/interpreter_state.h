@@ -66,6 +66,7 @@ enum : std::int16_t {
     StateSpline = 540,
     StateInfiniteLine = 550, // RAY and XLINE
     StateLeader = 570,
+    StateMultiLeader = 580, // MULTILEADER and MLEADER
 };
 
 // The block being defined, or the one defined last.

@@ -44,6 +44,7 @@ void EllipseEntity(TDrawSession& s);
 void SplineEntity(TDrawSession& s);
 void InfiniteLineEntity(TDrawSession& s);
 void LeaderEntity(TDrawSession& s);
+void MultiLeaderEntity(TDrawSession& s);
 
 // Draws the arc, circle or solid that waits for its extrusion, if one does: at the end of the
 // reading, which no group 0 announces.
@@ -63,3 +64,4 @@ void StartSpline(TDrawSession& s);
 void StartRay(TDrawSession& s);
 void StartXLine(TDrawSession& s);
 void StartLeader(TDrawSession& s);
+void StartMultiLeader(TDrawSession& s);

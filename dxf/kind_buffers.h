@@ -25,6 +25,27 @@ struct TLeaderState {
     TWorldPoint Last;
 };
 
+// A MULTILEADER: where in its nested groups the reader is, the text it carries, the landing of the
+// leader being read and the leader line being drawn.
+struct TMultiLeaderState {
+    int Depth = 0; // 0: the entity, 1: its context, 2: a leader, 3: a leader line
+    bool Resolved = false, Shown = false;
+    double ArrowSize = 0; // the context's 140
+    double OpenX = 0, OpenCode = 0;
+    // The content: MTEXT at 12 along 13, of height 41 and width 43, attached by 171.
+    bool HasText = false;
+    TWorldPoint TextAt, TextDirection{1, 0};
+    double TextHeight = 0, TextWidth = 0, TextSpacing = 1, TextAttachment = 1;
+    // The leader: its landing point (10), the dogleg's direction (11) and length (40).
+    TWorldPoint Landing, Dogleg;
+    bool HasLanding = false, HasDogleg = false;
+    double DoglegLength = 0;
+    // The leader line: its first vertex (the arrowhead's tip) and the last one drawn.
+    TWorldPoint Tip, Last;
+    int Vertices = 0;
+};
+
 struct TKindStates {
     TLeaderState Leader;
+    TMultiLeaderState MultiLeader;
 };

@@ -117,4 +117,82 @@ TEST(LeaderEntity, CurvedPathPassesThroughItsVertices) {
     EXPECT_EQ(std::find(moves.begin(), moves.end(), "LINETO 150 250"), moves.end());
 }
 
+// A MULTILEADER of one leader with one line and an MTEXT content, as CAD programs write it.
+TPairs MultiLeader(std::string_view keyword, const std::vector<std::pair<double, double>>& line) {
+    return TPairs{{0, std::string(keyword)},
+                  {8, "0"},
+                  {100, "AcDbMLeader"},
+                  {270, "2"},
+                  {300, "CONTEXT_DATA{"},
+                  {40, "1.0"},
+                  {10, "230"},
+                  {20, "100"},
+                  {30, "0"},
+                  {41, "10"},
+                  {140, "6"},
+                  {145, "2"},
+                  {290, "1"},
+                  {304, "A"},
+                  {11, "0"},
+                  {21, "0"},
+                  {31, "1"},
+                  {12, "230"},
+                  {22, "110"},
+                  {32, "0"},
+                  {13, "1"},
+                  {23, "0"},
+                  {33, "0"},
+                  {43, "0"},
+                  {171, "1"},
+                  {302, "LEADER{"},
+                  {290, "1"},
+                  {291, "1"},
+                  {10, "200"},
+                  {20, "100"},
+                  {30, "0"},
+                  {11, "1"},
+                  {21, "0"},
+                  {31, "0"},
+                  {90, "0"},
+                  {40, "20"},
+                  {304, "LEADER_LINE{"}} +
+           Vertices(10, line) +
+           TPairs{{91, "0"},    {305, "}"}, {271, "0"},  {303, "}"},  {301, "}"},
+                  {340, "12E"}, {170, "1"}, {41, "8.0"}, {42, "4.0"}, {172, "2"},
+                  {10, "1"},    {20, "1"},  {30, "1"}};
+}
+
+// The line from its arrowhead to the landing, the dogleg 20 on along x, then the text at (230,
+// 110) hanging from its top left: the stroke of its A (10 high) lies along the top of the first
+// line, within a stroke's reach of the location.
+TEST(MultiLeaderEntity, LinesArrowheadLandingAndText) {
+    for (const char* keyword : {"MULTILEADER", "MLEADER"}) {
+        SCOPED_TRACE(keyword);
+        const TDrawn d = Drawn(MultiLeader(keyword, {{100, 150}, {150, 150}}));
+        ASSERT_GE(d.Segments.size(), 4u);
+        EXPECT_EQ(Lines(d.Segments.begin(), d.Segments.begin() + 3),
+                  (Lines{"100,250 150,250", "150,250 200,300", "200,300 220,300"}));
+        EXPECT_NE(std::find(d.Calls.begin(), d.Calls.end(),
+                            "POLYGON (100,250) (106,249) (106,251) (106,251)"),
+                  d.Calls.end());
+        for (std::size_t i = 3; i < d.Segments.size(); ++i) {
+            int x1, y1, x2, y2;
+            char comma;
+            std::istringstream in(d.Segments[i]);
+            in >> x1 >> comma >> y1 >> x2 >> comma >> y2;
+            EXPECT_TRUE(x1 >= 230 && x2 <= 242 && y1 >= 285 && y2 <= 295) << d.Segments[i];
+        }
+    }
+}
+
+// A line of one vertex points its arrowhead from the landing.
+TEST(MultiLeaderEntity, LineOfOneVertex) {
+    const TDrawn d = Drawn(MultiLeader("MULTILEADER", {{194, 100}}));
+    ASSERT_GE(d.Segments.size(), 2u);
+    EXPECT_EQ(d.Segments[0], "194,300 200,300");
+    EXPECT_NE(std::find(d.Calls.begin(), d.Calls.end(),
+                        "POLYGON (194,300) (200,299) (200,301) (200,301)"),
+              d.Calls.end());
+}
+
 } // namespace
