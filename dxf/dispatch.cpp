@@ -124,6 +124,9 @@ void DispatchPair(TDrawSession& s) {
     case StateMultiLeader:
         MultiLeaderEntity(s);
         break;
+    case StateMLine:
+        MLineEntity(s);
+        break;
     default:
         break; // stopped: the pair is not looked at
     }

@@ -44,7 +44,7 @@ struct TDrawSession {
     TLwPolylineState LwPolyline;
     TMeshState Mesh;
     std::unique_ptr<TSplineState> Spline = std::make_unique<TSplineState>();
-    // Made by the first LEADER or MULTILEADER of the run.
+    // Made by the first LEADER, MULTILEADER or MLINE of the run.
     std::unique_ptr<TKindStates> Kinds;
     TKindStates& KindStates() {
         if (!Kinds) Kinds = std::make_unique<TKindStates>();

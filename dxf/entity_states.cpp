@@ -108,6 +108,7 @@ const TEntityStart EntityStarts[] = {
     {"LEADER", StartLeader},
     {"MULTILEADER", StartMultiLeader},
     {"MLEADER", StartMultiLeader},
+    {"MLINE", StartMLine},
 };
 
 // The edges of a 3DFACE, decided by which x values are set; group 70 hides the first to fourth

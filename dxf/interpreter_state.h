@@ -67,6 +67,7 @@ enum : std::int16_t {
     StateInfiniteLine = 550, // RAY and XLINE
     StateLeader = 570,
     StateMultiLeader = 580, // MULTILEADER and MLEADER
+    StateMLine = 590,
 };
 
 // The block being defined, or the one defined last.

@@ -45,6 +45,7 @@ void SplineEntity(TDrawSession& s);
 void InfiniteLineEntity(TDrawSession& s);
 void LeaderEntity(TDrawSession& s);
 void MultiLeaderEntity(TDrawSession& s);
+void MLineEntity(TDrawSession& s);
 
 // Draws the arc, circle or solid that waits for its extrusion, if one does: at the end of the
 // reading, which no group 0 announces.
@@ -65,3 +66,4 @@ void StartRay(TDrawSession& s);
 void StartXLine(TDrawSession& s);
 void StartLeader(TDrawSession& s);
 void StartMultiLeader(TDrawSession& s);
+void StartMLine(TDrawSession& s);

@@ -45,7 +45,37 @@ struct TMultiLeaderState {
     int Vertices = 0;
 };
 
+// An MLINE's elements at the vertex before and at the first: where each element passes (the
+// vertex moved along the miter by its first parameter) and where its breaks lie along the
+// segment that starts there (the parameters after the first). At most MLineElements elements
+// (as many as a style may have) with MLineParameters parameters each; more are left out.
+constexpr int MLineElements = 16;
+constexpr int MLineParameters = 16;
+
+struct TMLineElement {
+    TWorldPoint At;
+    double Parameters[MLineParameters];
+    int ParameterCount = 0; // held
+};
+
+struct TMLineVertex {
+    TWorldPoint At, Direction, Miter;
+    TMLineElement Elements[MLineElements];
+    int ElementCount = 0;
+};
+
+struct TMLineState {
+    TMLineVertex First, Previous, Open;
+    int Vertices = 0; // complete vertices read
+    bool HasOpen = false;
+    double OpenX = 0, OpenCode = 0;
+    int Element = -1; // the element whose parameters are being read
+    double Flags = 0; // 71: bit 2 closes it
+    bool Resolved = false, Shown = false;
+};
+
 struct TKindStates {
     TLeaderState Leader;
     TMultiLeaderState MultiLeader;
+    TMLineState MLine;
 };

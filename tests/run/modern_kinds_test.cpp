@@ -195,4 +195,67 @@ TEST(MultiLeaderEntity, LineOfOneVertex) {
               d.Calls.end());
 }
 
+// The parameters of each element at one vertex.
+using TElements = std::vector<std::vector<double>>;
+
+// An MLINE: each vertex with its segment's direction, its miter and its elements' parameters (the
+// same at every vertex when only one set is given).
+TPairs MLine(int flags, const std::vector<std::pair<double, double>>& at,
+             const std::vector<std::pair<double, double>>& directions,
+             const std::vector<std::pair<double, double>>& miters,
+             const std::vector<TElements>& perVertex) {
+    TPairs p = {
+        {0, "MLINE"}, {8, "0"},  {100, "AcDbMline"},          {2, "STANDARD"},
+        {40, "1"},    {70, "1"}, {71, std::to_string(flags)}, {72, std::to_string(at.size())},
+        {73, "2"}};
+    p = p + Vertices(10, {at.front()}) + TPairs{{210, "0"}, {220, "0"}, {230, "1"}};
+    for (std::size_t i = 0; i < at.size(); ++i) {
+        p = p + Vertices(11, {at[i]}) + Vertices(12, {directions[i]}) + Vertices(13, {miters[i]});
+        for (const std::vector<double>& element : perVertex[perVertex.size() == 1 ? 0 : i]) {
+            p = p + TPairs{{74, std::to_string(element.size())}};
+            for (double v : element)
+                p = p + TPairs{{41, Num(v)}};
+            p = p + TPairs{{75, "0"}};
+        }
+    }
+    return p;
+}
+
+TEST(MLineEntity, ElementsAlongTheMiters) {
+    struct Case {
+        const char* name;
+        TPairs entity;
+        Lines segments;
+    };
+    const Case cases[] = {
+        {"two elements 10 either side",
+         MLine(1, {{100, 100}, {200, 100}}, {{1, 0}, {1, 0}}, {{0, 1}, {0, 1}},
+               {{{10, 0}, {-10, 0}}}),
+         {"100,290 200,290", "100,310 200,310"}},
+        // A square corner: the miter at (200, 100) runs at 45 degrees and the element passes it
+        // the square root of two times 10 along it, 10 off both segments.
+        {"a corner",
+         MLine(1, {{100, 100}, {200, 100}, {200, 200}}, {{1, 0}, {0, 1}, {0, 1}},
+               {{0, 1}, {-0.7071067811865476, 0.7071067811865476}, {-1, 0}},
+               {{{10, 0}}, {{14.142135623730951, 0}}, {{10, 0}}}),
+         {"100,290 190,290", "190,290 190,200"}},
+        {"closed back to the first vertex",
+         MLine(3, {{100, 100}, {200, 100}, {200, 200}},
+               {{1, 0}, {0, 1}, {-0.7071067811865476, -0.7071067811865476}},
+               {{0, 1}, {0, 1}, {0, 1}}, {{{0, 0}}}),
+         {"100,300 200,300", "200,300 200,200", "200,200 100,300"}},
+        // After the offset: where the element starts along the segment, then a break from 30 to 60.
+        {"a break",
+         MLine(1, {{100, 100}, {200, 100}}, {{1, 0}, {1, 0}}, {{0, 1}, {0, 1}}, {{{0, 0, 30, 60}}}),
+         {"100,300 130,300", "160,300 200,300"}},
+        {"a start after the vertex, nothing after the break",
+         MLine(1, {{100, 100}, {200, 100}}, {{1, 0}, {1, 0}}, {{0, 1}, {0, 1}}, {{{0, 10, 50}}}),
+         {"110,300 150,300"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Drawn(c.entity).Segments, c.segments);
+    }
+}
+
 } // namespace
