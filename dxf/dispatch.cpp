@@ -127,6 +127,9 @@ void DispatchPair(TDrawSession& s) {
     case StateMLine:
         MLineEntity(s);
         break;
+    case StateMesh:
+        MeshEntity(s);
+        break;
     default:
         break; // stopped: the pair is not looked at
     }

@@ -44,11 +44,17 @@ struct TDrawSession {
     TLwPolylineState LwPolyline;
     TMeshState Mesh;
     std::unique_ptr<TSplineState> Spline = std::make_unique<TSplineState>();
-    // Made by the first LEADER, MULTILEADER or MLINE of the run.
+    // Made by the first LEADER, MULTILEADER, MLINE or MESH of the run (KindStates()), and the
+    // first MESH (MeshBuffers()).
     std::unique_ptr<TKindStates> Kinds;
+    std::unique_ptr<TSubdMeshState> SubdMesh;
     TKindStates& KindStates() {
         if (!Kinds) Kinds = std::make_unique<TKindStates>();
         return *Kinds;
+    }
+    TSubdMeshState& MeshBuffers() {
+        if (!SubdMesh) SubdMesh = std::make_unique<TSubdMeshState>();
+        return *SubdMesh;
     }
 
     // Where entities go outside block definitions: drawn, or measured.

@@ -109,6 +109,7 @@ const TEntityStart EntityStarts[] = {
     {"MULTILEADER", StartMultiLeader},
     {"MLEADER", StartMultiLeader},
     {"MLINE", StartMLine},
+    {"MESH", StartMesh},
 };
 
 // The edges of a 3DFACE, decided by which x values are set; group 70 hides the first to fourth

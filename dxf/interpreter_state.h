@@ -68,6 +68,7 @@ enum : std::int16_t {
     StateLeader = 570,
     StateMultiLeader = 580, // MULTILEADER and MLEADER
     StateMLine = 590,
+    StateMesh = 600,
 };
 
 // The block being defined, or the one defined last.

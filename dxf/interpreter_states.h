@@ -46,6 +46,7 @@ void InfiniteLineEntity(TDrawSession& s);
 void LeaderEntity(TDrawSession& s);
 void MultiLeaderEntity(TDrawSession& s);
 void MLineEntity(TDrawSession& s);
+void MeshEntity(TDrawSession& s);
 
 // Draws the arc, circle or solid that waits for its extrusion, if one does: at the end of the
 // reading, which no group 0 announces.
@@ -67,3 +68,4 @@ void StartXLine(TDrawSession& s);
 void StartLeader(TDrawSession& s);
 void StartMultiLeader(TDrawSession& s);
 void StartMLine(TDrawSession& s);
+void StartMesh(TDrawSession& s);

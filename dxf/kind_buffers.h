@@ -74,8 +74,36 @@ struct TMLineState {
     bool Resolved = false, Shown = false;
 };
 
+// A MESH's vertices, and its face list while it waits to learn whether an edge list follows:
+// 16384 vertices (256 KB) and 65536 entries of the face list (256 KB). Edges that name a vertex
+// past the buffer are left out; faces past the list's capacity are left out when the mesh has no
+// edge list.
+constexpr std::size_t MeshVertices = 16384;
+constexpr std::size_t MeshFaceEntries = 65536;
+
+struct TSubdMeshState {
+    TWorldPoint Vertices[MeshVertices];
+    std::int32_t Faces[MeshFaceEntries];
+};
+
+// Where a MESH's reading is: which of its lists the 90 groups belong to and how many are left.
+struct TMeshReading {
+    bool InMesh = false; // past its own subclass marker: 92 before it is the proxy's byte count
+    enum TList : std::uint8_t { None, Vertices, Faces, Edges, Other } List = None;
+    double Remaining = 0;        // entries of the list left
+    std::size_t VertexCount = 0; // held
+    std::size_t FaceEntries = 0; // held
+    bool FacesOverflow = false;
+    bool HasEdges = false;
+    double EdgeStart = -1; // the first vertex of the edge being read
+    double OpenX = 0, OpenY = 0;
+    int OpenAxes = 0; // 1: x read, 2: x and y read
+    bool Resolved = false, Shown = false;
+};
+
 struct TKindStates {
     TLeaderState Leader;
     TMultiLeaderState MultiLeader;
     TMLineState MLine;
+    TMeshReading Mesh;
 };

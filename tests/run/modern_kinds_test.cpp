@@ -258,4 +258,37 @@ TEST(MLineEntity, ElementsAlongTheMiters) {
     }
 }
 
+// A MESH of a square's four vertices and its one face, with the proxy's byte count (92) before
+// its subclass marker and the edge list given or not.
+TPairs Mesh(const TPairs& edges) {
+    return TPairs{{0, "MESH"}, {8, "0"},  {100, "AcDbEntity"}, {92, "9999"}, {100, "AcDbSubDMesh"},
+                  {71, "2"},   {72, "0"}, {91, "0"},           {92, "4"}} +
+           Vertices(10, {{100, 100}, {200, 100}, {200, 200}, {100, 200}}) +
+           TPairs{{93, "5"}, {90, "4"}, {90, "0"}, {90, "1"}, {90, "2"}, {90, "3"}} + edges +
+           TPairs{{95, "0"}, {90, "0"}};
+}
+
+TEST(MeshEntity, EdgeListOrFaceEdges) {
+    struct Case {
+        const char* name;
+        TPairs entity;
+        Lines segments;
+    };
+    const Case cases[] = {
+        {"the edge list",
+         Mesh({{94, "2"}, {90, "0"}, {90, "1"}, {90, "2"}, {90, "3"}}),
+         {"100,300 200,300", "200,200 100,200"}},
+        {"no edge list: the face's edges",
+         Mesh({{94, "0"}}),
+         {"100,300 200,300", "200,300 200,200", "200,200 100,200", "100,200 100,300"}},
+        {"an edge naming a vertex it does not have is left out",
+         Mesh({{94, "2"}, {90, "0"}, {90, "4"}, {90, "3"}, {90, "0"}}),
+         {"100,200 100,300"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Drawn(c.entity).Segments, c.segments);
+    }
+}
+
 } // namespace
