@@ -130,6 +130,12 @@ void DispatchPair(TDrawSession& s) {
     case StateMesh:
         MeshEntity(s);
         break;
+    case StateHelix:
+        HelixEntity(s);
+        break;
+    case StateHelixTail:
+        HelixTail(s);
+        break;
     default:
         break; // stopped: the pair is not looked at
     }

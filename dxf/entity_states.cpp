@@ -110,6 +110,7 @@ const TEntityStart EntityStarts[] = {
     {"MLEADER", StartMultiLeader},
     {"MLINE", StartMLine},
     {"MESH", StartMesh},
+    {"HELIX", StartHelix},
 };
 
 // The edges of a 3DFACE, decided by which x values are set; group 70 hides the first to fourth

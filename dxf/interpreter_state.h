@@ -69,6 +69,8 @@ enum : std::int16_t {
     StateMultiLeader = 580, // MULTILEADER and MLEADER
     StateMLine = 590,
     StateMesh = 600,
+    StateHelix = 610,     // its spline's groups
+    StateHelixTail = 611, // its own groups, after them
 };
 
 // The block being defined, or the one defined last.

@@ -47,6 +47,8 @@ void LeaderEntity(TDrawSession& s);
 void MultiLeaderEntity(TDrawSession& s);
 void MLineEntity(TDrawSession& s);
 void MeshEntity(TDrawSession& s);
+void HelixEntity(TDrawSession& s);
+void HelixTail(TDrawSession& s);
 
 // Draws the arc, circle or solid that waits for its extrusion, if one does: at the end of the
 // reading, which no group 0 announces.
@@ -69,3 +71,4 @@ void StartLeader(TDrawSession& s);
 void StartMultiLeader(TDrawSession& s);
 void StartMLine(TDrawSession& s);
 void StartMesh(TDrawSession& s);
+void StartHelix(TDrawSession& s);

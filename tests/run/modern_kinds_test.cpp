@@ -291,4 +291,21 @@ TEST(MeshEntity, EdgeListOrFaceEdges) {
     }
 }
 
+// A HELIX is drawn as the spline it carries; its own groups after "AcDbHelix" reuse the codes of
+// control points and knots, and are not taken as such.
+TEST(HelixEntity, DrawsItsSpline) {
+    const TPairs spline = {{8, "0"},    {100, "AcDbSpline"}, {70, "0"},   {71, "2"},   {72, "6"},
+                           {73, "3"},   {74, "0"},           {40, "0"},   {40, "0"},   {40, "0"},
+                           {40, "1"},   {40, "1"},           {40, "1"},   {10, "100"}, {20, "100"},
+                           {30, "0"},   {10, "300"},         {20, "300"}, {30, "10"},  {10, "500"},
+                           {20, "100"}, {30, "20"}};
+    const TPairs helix = {{100, "AcDbHelix"}, {90, "31"}, {91, "105"}, {10, "0"},   {20, "0"},
+                          {30, "0"},          {11, "9"},  {21, "9"},   {31, "0"},   {12, "0"},
+                          {22, "0"},          {32, "1"},  {40, "7"},   {41, "0.5"}, {42, "40"},
+                          {290, "1"},         {280, "1"}};
+    const TDrawn asSpline = Drawn(TPairs{{0, "SPLINE"}} + spline);
+    ASSERT_GT(asSpline.Segments.size(), 4u);
+    EXPECT_EQ(Drawn(TPairs{{0, "HELIX"}} + spline + helix).Calls, asSpline.Calls);
+}
+
 } // namespace
