@@ -308,4 +308,130 @@ TEST(HelixEntity, DrawsItsSpline) {
     EXPECT_EQ(Drawn(TPairs{{0, "HELIX"}} + spline + helix).Calls, asSpline.Calls);
 }
 
+// Bad input of the new kinds: each draws what it can, without a message, and the LINE after it
+// is still drawn. The buffers are fixed: nothing here grows memory.
+TEST(ModernKindsBadInput, EndInAPictureAndTheNextEntity) {
+    TPairs manyLeaderVertices = {{0, "LEADER"}, {8, "0"}, {72, "1"}};
+    for (int i = 0; i < 5000; ++i)
+        manyLeaderVertices.insert(manyLeaderVertices.end(), {{10, Num(i % 97)}, {20, Num(i % 89)}});
+    TPairs manyMeshVertices = {{0, "MESH"}, {100, "AcDbSubDMesh"}, {92, "20000"}};
+    for (int i = 0; i < 20000; ++i)
+        manyMeshVertices.insert(manyMeshVertices.end(), {{10, Num(i % 600)}, {20, "5"}, {30, "0"}});
+    manyMeshVertices =
+        manyMeshVertices + TPairs{{94, "2"}, {90, "19999"}, {90, "0"}, {90, "0"}, {90, "1"}};
+    const struct Case {
+        const char* name;
+        TPairs entity;
+    } cases[] = {
+        {"a leader on one point", Leader({}, {{50, 50}, {50, 50}, {50, 50}})},
+        {"a leader at 1e300 with an arrowhead of 1e300",
+         Leader({{1070, "41"}, {1040, "1e300"}}, {{1e300, 1}, {-1e300, 1}})},
+        {"a leader of 5000 vertices past its buffer", manyLeaderVertices},
+        {"a leader with no number for its coordinates",
+         Leader({}, {{50, 50}}) + TPairs{{10, "x"}, {20, "nan"}}},
+        {"a multileader never closing its nested groups", TPairs{{0, "MULTILEADER"},
+                                                                 {300, "CONTEXT_DATA{"},
+                                                                 {302, "LEADER{"},
+                                                                 {304, "LEADER_LINE{"},
+                                                                 {10, "1"},
+                                                                 {20, "1"},
+                                                                 {10, "5"},
+                                                                 {20, "5"}}},
+        {"a multileader closing groups it never opened",
+         TPairs{{0, "MULTILEADER"}, {305, "}"}, {303, "}"}, {301, "}"}, {10, "1"}, {20, "1"}}},
+        {"a multileader with a zero dogleg and an arrowhead of -5", TPairs{{0, "MULTILEADER"},
+                                                                           {300, "CONTEXT_DATA{"},
+                                                                           {140, "-5"},
+                                                                           {302, "LEADER{"},
+                                                                           {10, "1"},
+                                                                           {20, "1"},
+                                                                           {11, "0"},
+                                                                           {21, "0"},
+                                                                           {40, "1e308"},
+                                                                           {291, "1"},
+                                                                           {304, "LEADER_LINE{"},
+                                                                           {10, "1"},
+                                                                           {20, "1"},
+                                                                           {305, "}"},
+                                                                           {303, "}"},
+                                                                           {301, "}"}}},
+        {"an mline of huge counts", TPairs{{0, "MLINE"},
+                                           {72, "1e9"},
+                                           {73, "1e9"},
+                                           {11, "1"},
+                                           {21, "1"},
+                                           {12, "0"},
+                                           {22, "0"},
+                                           {13, "0"},
+                                           {23, "0"},
+                                           {74, "1e9"},
+                                           {41, "1e308"},
+                                           {41, "-1e308"},
+                                           {11, "5"},
+                                           {21, "5"},
+                                           {74, "2"},
+                                           {41, "nan"},
+                                           {41, "0"}}},
+        {"an mline with 40 elements of 40 parameters",
+         [] {
+             TPairs p = {{0, "MLINE"}, {71, "3"}};
+             for (int v = 0; v < 3; ++v) {
+                 p = p + TPairs{{11, Num(10 * v)}, {21, "1"}, {12, "1"},
+                                {22, "0"},         {13, "0"}, {23, "1"}};
+                 for (int e = 0; e < 40; ++e) {
+                     p = p + TPairs{{74, "40"}};
+                     for (int k = 0; k < 40; ++k)
+                         p.push_back({41, Num(k)});
+                 }
+             }
+             return p;
+         }()},
+        {"a mesh of a billion vertices that gives three",
+         TPairs{{0, "MESH"},   {100, "AcDbSubDMesh"},
+                {92, "1e9"},   {10, "1"},
+                {20, "1"},     {30, "0"},
+                {10, "2"},     {20, "1"},
+                {30, "0"},     {10, "2"},
+                {20, "2"},     {30, "0"},
+                {93, "1e12"},  {90, "1e9"},
+                {90, "0"},     {90, "1"},
+                {94, "3"},     {90, "0"},
+                {90, "40000"}, {90, "-1"},
+                {90, "1e30"},  {90, "0.5"},
+                {90, "2"}}},
+        {"a mesh whose faces name vertices it lacks", TPairs{{0, "MESH"},
+                                                             {100, "AcDbSubDMesh"},
+                                                             {92, "2"},
+                                                             {10, "1"},
+                                                             {20, "1"},
+                                                             {10, "2"},
+                                                             {20, "2"},
+                                                             {93, "8"},
+                                                             {90, "3"},
+                                                             {90, "0"},
+                                                             {90, "1"},
+                                                             {90, "7"},
+                                                             {90, "-4"},
+                                                             {90, "0"},
+                                                             {90, "1"},
+                                                             {90, "1"}}},
+        {"a mesh of 20000 vertices past its buffer", manyMeshVertices},
+        {"a helix without its own groups",
+         TPairs{{0, "HELIX"}, {100, "AcDbSpline"}, {71, "30"}, {10, "1"}, {20, "1"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TDrawn d = Drawn(c.entity + TPairs{{0, "LINE"},
+                                                 {8, "0"},
+                                                 {10, "600"},
+                                                 {20, "10"},
+                                                 {30, "0"},
+                                                 {11, "630"},
+                                                 {21, "10"},
+                                                 {31, "0"}});
+        ASSERT_FALSE(d.Segments.empty());
+        EXPECT_EQ(d.Segments.back(), "600,390 630,390");
+    }
+}
+
 } // namespace
