@@ -308,6 +308,63 @@ TEST(HelixEntity, DrawsItsSpline) {
     EXPECT_EQ(Drawn(TPairs{{0, "HELIX"}} + spline + helix).Calls, asSpline.Calls);
 }
 
+// The box of the strokes drawn.
+struct TBox {
+    int Left = 1 << 30, Top = 1 << 30, Right = -(1 << 30), Bottom = -(1 << 30);
+};
+
+TBox BoxOf(const Lines& segments) {
+    TBox b;
+    for (const std::string& s : segments) {
+        int x1, y1, x2, y2;
+        char comma;
+        std::istringstream in(s);
+        in >> x1 >> comma >> y1 >> x2 >> comma >> y2;
+        b.Left = std::min({b.Left, x1, x2});
+        b.Right = std::max({b.Right, x1, x2});
+        b.Top = std::min({b.Top, y1, y2});
+        b.Bottom = std::max({b.Bottom, y1, y2});
+    }
+    return b;
+}
+
+// Seen from below (extrusion 0, 0, -1) the plane's x runs to the world's west: a TEXT at x -100
+// of its plane stands at world x 100, mirrored, as a backwards text (71 = 2) there is drawn.
+TEST(TextInAPlane, MirroredPlaneDrawsTheMirroredText) {
+    const TPairs minusZ = {{210, "0"}, {220, "0"}, {230, "-1"}};
+    const TPairs inPlane =
+        TPairs{{0, "TEXT"}, {8, "0"}, {10, "-100"}, {20, "100"}, {30, "0"}, {40, "20"}, {1, "AB"}} +
+        minusZ;
+    const TPairs backwards = {{0, "TEXT"}, {8, "0"},   {10, "100"}, {20, "100"},
+                              {30, "0"},   {40, "20"}, {1, "AB"},   {71, "2"}};
+    const TDrawn mirrored = Drawn(inPlane);
+    ASSERT_FALSE(mirrored.Segments.empty());
+    EXPECT_EQ(mirrored.Calls, Drawn(backwards).Calls);
+    const TBox box = BoxOf(mirrored.Segments);
+    EXPECT_LE(box.Right, 100);
+    EXPECT_GE(box.Bottom, 280);
+
+    // An MTEXT's insertion point and direction are the world's; its up is the extrusion crossed
+    // with its direction. Along the world's x seen from below, its lines run east and stack
+    // upwards, upside down; along the world's -x, they run west and stack downwards, backwards.
+    const TPairs mtext = {{0, "MTEXT"}, {8, "0"},   {10, "300"}, {20, "200"},
+                          {30, "0"},    {40, "20"}, {71, "1"},   {1, "AB\\PAB"}};
+    const TBox world = BoxOf(Drawn(mtext).Segments);
+    const TBox upsideDown = BoxOf(Drawn(mtext + minusZ).Segments);
+    const TBox backwardsText =
+        BoxOf(Drawn(mtext + minusZ + TPairs{{11, "-1"}, {21, "0"}, {31, "0"}}).Segments);
+    EXPECT_GE(world.Left, 300);
+    EXPECT_GT(world.Bottom, 240); // two lines below the insertion point
+    EXPECT_EQ(upsideDown.Left, world.Left);
+    EXPECT_EQ(upsideDown.Right, world.Right);
+    EXPECT_EQ(upsideDown.Top, 400 - world.Bottom);
+    EXPECT_EQ(upsideDown.Bottom, 400 - world.Top);
+    EXPECT_EQ(backwardsText.Left, 600 - world.Right);
+    EXPECT_EQ(backwardsText.Right, 600 - world.Left);
+    EXPECT_EQ(backwardsText.Top, world.Top);
+    EXPECT_EQ(backwardsText.Bottom, world.Bottom);
+}
+
 // Bad input of the new kinds: each draws what it can, without a message, and the LINE after it
 // is still drawn. The buffers are fixed: nothing here grows memory.
 TEST(ModernKindsBadInput, EndInAPictureAndTheNextEntity) {
