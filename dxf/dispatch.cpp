@@ -58,6 +58,12 @@ void DispatchPair(TDrawSession& s) {
     case StateLayerEntry:
         LayerEntry(s);
         break;
+    case StateBlockRecordTable:
+        BlockRecordTable(s);
+        break;
+    case StateBlockRecordEntry:
+        BlockRecordEntry(s);
+        break;
     case StateBlocks:
         BlocksSection(s);
         break;

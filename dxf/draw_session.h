@@ -48,6 +48,7 @@ struct TDrawSession {
     // first MESH (MeshBuffers()).
     std::unique_ptr<TKindStates> Kinds;
     std::unique_ptr<TSubdMeshState> SubdMesh;
+    std::unique_ptr<TBlockHandles> BlockHandles; // made by the first BLOCK_RECORD entry
     TKindStates& KindStates() {
         if (!Kinds) Kinds = std::make_unique<TKindStates>();
         return *Kinds;

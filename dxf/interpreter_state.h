@@ -43,6 +43,8 @@ enum : std::int16_t {
     StateUcsTable = 260,
     StateViewportTable = 270,
     StateDrawingManagerTable = 280,
+    StateBlockRecordTable = 290,
+    StateBlockRecordEntry = 2910,
     StateBlocks = 30,
     StateBlockHeader = 31,
     StateEntity = 40,

@@ -18,6 +18,12 @@ void TableType(TDrawSession& s);
 void SkippedTable(TDrawSession& s);
 void LayerTable(TDrawSession& s);
 void LayerEntry(TDrawSession& s);
+void BlockRecordTable(TDrawSession& s);
+void BlockRecordEntry(TDrawSession& s);
+// The name of the block whose record has the handle, if the BLOCK_RECORD table gave it.
+bool BlockOfHandle(const TDrawSession& s, std::uint64_t handle, std::string_view& name);
+// A handle as files write it, in hexadecimal; false for a line that is none.
+bool ParseHandle(std::string_view text, std::uint64_t& handle);
 void BlocksSection(TDrawSession& s);
 void BlockHeader(TDrawSession& s);
 // A named BLOCK opens its definition; ENDBLK closes it.

@@ -32,7 +32,12 @@ struct TMultiLeaderState {
     bool Resolved = false, Shown = false;
     double ArrowSize = 0; // the context's 140
     double OpenX = 0, OpenCode = 0;
-    // The content: MTEXT at 12 along 13, of height 41 and width 43, attached by 171.
+    // The content: a block (296 set) by its record's handle (341) at 15 scaled by 16, turned by
+    // 46 (radians); or MTEXT at 12 along 13, of height 41 and width 43, attached by 171.
+    bool HasBlock = false;
+    std::uint64_t BlockHandle = 0;
+    TWorldPoint BlockAt, BlockScale{1, 1};
+    double BlockRotation = 0;
     bool HasText = false;
     TWorldPoint TextAt, TextDirection{1, 0};
     double TextHeight = 0, TextWidth = 0, TextSpacing = 1, TextAttachment = 1;
@@ -99,6 +104,24 @@ struct TMeshReading {
     double OpenX = 0, OpenY = 0;
     int OpenAxes = 0; // 1: x read, 2: x and y read
     bool Resolved = false, Shown = false;
+};
+
+// The BLOCK_RECORD table's handles and the names of their blocks, by which a MULTILEADER's block
+// content is found: BlockHandleCount of them, each name kept to the 30 characters that block
+// names compare by (and one more). Made by the table's first entry; later entries are left out.
+constexpr std::size_t BlockHandleCount = 1024;
+constexpr std::size_t BlockNameKept = 31;
+
+struct TBlockHandles {
+    struct TEntry {
+        std::uint64_t Handle = 0;
+        char Name[BlockNameKept] = {};
+        std::uint8_t Length = 0;
+    };
+    TEntry Entries[BlockHandleCount];
+    std::size_t Count = 0;
+    TEntry Open; // the entry being read
+    bool HasHandle = false, HasName = false;
 };
 
 struct TKindStates {

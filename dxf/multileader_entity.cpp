@@ -4,11 +4,13 @@
 // 171. Each leader in it (302 "LEADER{" ... 303 "}") has its landing point (10, 20), where its
 // lines end, and a dogleg from there along 11, 21 for 40; each of its lines (304 "LEADER_LINE{"
 // ... 305 "}") its vertices (10, 20) from the arrowhead's tip, all in world coordinates. The
-// lines are drawn as they come, the text at the end of the context. Block content names its
-// block by a handle, which the run does not keep: it is left out.
+// lines are drawn as they come, the content at the end of the context: the text, or the block
+// that the context names by its record's handle (341), at 15, 25 scaled by 16, 26, turned by 46;
+// a handle that the BLOCK_RECORD table did not give draws no block.
 #include "dxf/entity_fields.h"
 #include "dxf/interpreter_states.h"
 #include "geometry/arrowhead.h"
+#include "render/curve_walker.h"
 #include "render/mtext.h"
 #include "store/rounding.h"
 
@@ -27,6 +29,8 @@ constexpr double ArrowSize = 140;
 constexpr double TextHeight = 41, TextWidth = 43, TextSpacing = 45, TextAttachment = 171;
 constexpr double HasText = 290, HasDogleg = 291;
 constexpr double DoglegLength = 40;
+constexpr double HasBlock = 296, BlockHandle = 341, BlockRotation = 46;
+constexpr double BlockAtX = 15, BlockAtY = 25, BlockScaleX = 16, BlockScaleY = 26;
 
 enum TDepth { Entity = 0, Context = 1, Leader = 2, LeaderLine = 3 };
 
@@ -111,12 +115,28 @@ void DrawText(TDrawSession& s) {
     m.HasText = false;
 }
 
+void DrawBlock(TDrawSession& s) {
+    TMultiLeaderState& m = s.KindStates().MultiLeader;
+    std::string_view name;
+    if (!m.HasBlock || !BlockOfHandle(s, m.BlockHandle, name) || !Shown(s, m)) return;
+    const TWorldPoint at = Relative(s, m.BlockAt);
+    TPlacement placement{at.X, at.Y, m.BlockScale.X, m.BlockScale.Y,
+                         m.BlockRotation / DegreesToRadians};
+    s.Out->Insert(name, placement, s.Run.Entity.Colour);
+    m.HasBlock = false;
+}
+
+void DrawContent(TDrawSession& s) {
+    DrawBlock(s);
+    DrawText(s);
+}
+
 void Finish(TDrawSession& s) {
     TMultiLeaderState& m = s.KindStates().MultiLeader;
     // An entity cut short still shows what it held.
     if (m.Depth >= LeaderLine) EndLine(s);
     if (m.Depth >= Leader) EndLeader(s);
-    DrawText(s);
+    DrawContent(s);
 }
 
 void Point(TDrawSession& s, double code, double y) {
@@ -124,6 +144,8 @@ void Point(TDrawSession& s, double code, double y) {
     const TWorldPoint q{m.OpenX, y};
     if (m.Depth == Context && code == group::ThirdY) m.TextAt = q;
     if (m.Depth == Context && code == group::FourthY) m.TextDirection = q;
+    if (m.Depth == Context && code == BlockAtY) m.BlockAt = q;
+    if (m.Depth == Context && code == BlockScaleY) m.BlockScale = q;
     if (m.Depth == Leader && code == group::Y) {
         m.Landing = q;
         m.HasLanding = true;
@@ -136,7 +158,7 @@ void Structure(TDrawSession& s, double code) {
     TMultiLeaderState& m = s.KindStates().MultiLeader;
     if (code == ContextStart && m.Depth == Entity) m.Depth = Context;
     if (code == ContextEnd && m.Depth == Context) {
-        DrawText(s);
+        DrawContent(s);
         m.Depth = Entity;
     }
     if (code == LeaderStart && m.Depth == Context) m.Depth = Leader;
@@ -163,6 +185,9 @@ void ContextGroup(TDrawSession& s, double code, double value) {
     if (code == TextAttachment) m.TextAttachment = value;
     if (code == HasText) m.HasText = RoundToInt16(value) != 0;
     if (code == LineStartOrText) s.Run.MText.Append(s.Reader.RawLine.View());
+    if (code == HasBlock) m.HasBlock = RoundToInt16(value) != 0;
+    if (code == BlockHandle) ParseHandle(s.Reader.ValueText.View(), m.BlockHandle);
+    if (code == BlockRotation) m.BlockRotation = value;
 }
 
 } // namespace
@@ -183,11 +208,11 @@ void MultiLeaderEntity(TDrawSession& s) {
     if (opensOrCloses) {
         Structure(s, code);
     } else if (code == group::X || code == group::SecondX || code == group::ThirdX ||
-               code == group::FourthX) {
+               code == group::FourthX || code == BlockAtX || code == BlockScaleX) {
         m.OpenX = value;
         m.OpenCode = code;
     } else if (code == group::Y || code == group::SecondY || code == group::ThirdY ||
-               code == group::FourthY) {
+               code == group::FourthY || code == BlockAtY || code == BlockScaleY) {
         if (m.OpenCode == code - (group::Y - group::X)) Point(s, code, value);
         m.OpenCode = 0;
     } else if (m.Depth == Context) {

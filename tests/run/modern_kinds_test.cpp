@@ -195,6 +195,34 @@ TEST(MultiLeaderEntity, LineOfOneVertex) {
               d.Calls.end());
 }
 
+// Block content names its block by the handle of its BLOCK_RECORD entry: the block B (a line from
+// its base 10 along x) at (300, 100), scaled 2 and turned a quarter (46 in radians). A handle that
+// the table does not give draws no block.
+TEST(MultiLeaderEntity, BlockContentByItsRecordsHandle) {
+    const TPairs records = Table("BLOCK_RECORD", {{0, "BLOCK_RECORD"},
+                                                  {5, "1F"},
+                                                  {2, "*Model_Space"},
+                                                  {0, "BLOCK_RECORD"},
+                                                  {5, "1A"},
+                                                  {2, "B"}});
+    const TPairs blocks = Block("B", 0, 0, Line(0, 0, 10, 0));
+    for (const char* handle : {"1A", "1B"}) {
+        SCOPED_TRACE(handle);
+        const TPairs entity = {{0, "MULTILEADER"}, {8, "0"},      {300, "CONTEXT_DATA{"},
+                               {296, "1"},         {341, handle}, {15, "300"},
+                               {25, "100"},        {35, "0"},     {16, "2"},
+                               {26, "2"},          {36, "2"},     {46, "1.5707963267948966"},
+                               {301, "}"}};
+        TRunHarness run;
+        run.UseDxf(Drawing(Section("HEADER", PixelExtents()) + Section("TABLES", records) +
+                           Section("BLOCKS", blocks) + Section("ENTITIES", entity)));
+        run.Run(true);
+        EXPECT_TRUE(run.Messages().empty());
+        EXPECT_EQ(Segments(run.Trace()),
+                  std::string(handle) == "1A" ? Lines{"300,300 300,280"} : Lines{});
+    }
+}
+
 // The parameters of each element at one vertex.
 using TElements = std::vector<std::vector<double>>;
 
