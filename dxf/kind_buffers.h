@@ -25,8 +25,26 @@ struct TLeaderState {
     TWorldPoint Last;
 };
 
-// A MULTILEADER: where in its nested groups the reader is, the text it carries, the landing of the
-// leader being read and the leader line being drawn.
+// A MULTILEADER: where in its nested groups the reader is, the content it carries, and its leaders
+// and their lines, which wait for the groups after the context that say how they are drawn
+// (straight or curved, in what colour): MultiLeaderNodes leaders, MultiLeaderLines lines and
+// MultiLeaderVertices vertices in all; more are left out.
+constexpr int MultiLeaderNodes = 64;
+constexpr int MultiLeaderLines = 256;
+constexpr int MultiLeaderVertices = 1024;
+
+struct TMultiLeaderNode {
+    TWorldPoint Landing, Dogleg; // its landing point (10) and the dogleg's direction (11)
+    bool HasLanding = false, HasDogleg = false;
+    double DoglegLength = 0; // 40
+};
+
+struct TMultiLeaderLine {
+    int Node = 0;  // the leader it belongs to
+    int First = 0; // its vertices, from the arrowhead's tip
+    int Count = 0;
+};
+
 struct TMultiLeaderState {
     int Depth = 0; // 0: the entity, 1: its context, 2: a leader, 3: a leader line
     bool Resolved = false, Shown = false;
@@ -41,13 +59,15 @@ struct TMultiLeaderState {
     bool HasText = false;
     TWorldPoint TextAt, TextDirection{1, 0};
     double TextHeight = 0, TextWidth = 0, TextSpacing = 1, TextAttachment = 1;
-    // The leader: its landing point (10), the dogleg's direction (11) and length (40).
-    TWorldPoint Landing, Dogleg;
-    bool HasLanding = false, HasDogleg = false;
-    double DoglegLength = 0;
-    // The leader line: its first vertex (the arrowhead's tip) and the last one drawn.
-    TWorldPoint Tip, Last;
-    int Vertices = 0;
+    // After the context: the leaders' type (170: 0 none, 1 straight, 2 curved), their colour (91,
+    // as a 32-bit colour) and the arrowhead size (42), and whether doglegs are drawn (291).
+    double LeaderType = 1, LeaderColour = 0, EntityArrowSize = 0;
+    bool Doglegs = true;
+    TMultiLeaderNode Nodes[MultiLeaderNodes];
+    TMultiLeaderLine Lines[MultiLeaderLines];
+    TWorldPoint Vertices[MultiLeaderVertices];
+    int NodeCount = 0, LineCount = 0, VertexCount = 0;
+    bool NodeOpen = false, LineOpen = false; // the last node and line take what follows
 };
 
 // An MLINE's elements at the vertex before and at the first: where each element passes (the

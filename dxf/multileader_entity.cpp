@@ -1,12 +1,15 @@
 // MULTILEADER (and MLEADER, its other name): groups nested in blocks that reuse the same codes.
-// Its context (300 "CONTEXT_DATA{" ... 301 "}") holds the arrowhead size (140) and the MTEXT
-// content: text 304, at 12, 22 along 13, 23, height 41, width 43, line spacing 45, attachment
-// 171. Each leader in it (302 "LEADER{" ... 303 "}") has its landing point (10, 20), where its
-// lines end, and a dogleg from there along 11, 21 for 40; each of its lines (304 "LEADER_LINE{"
-// ... 305 "}") its vertices (10, 20) from the arrowhead's tip, all in world coordinates. The
-// lines are drawn as they come, the content at the end of the context: the text, or the block
-// that the context names by its record's handle (341), at 15, 25 scaled by 16, 26, turned by 46;
-// a handle that the BLOCK_RECORD table did not give draws no block.
+// Its context (300 "CONTEXT_DATA{" ... 301 "}") holds the arrowhead size (140) and the content:
+// MTEXT (text 304, at 12, 22 along 13, 23, height 41, width 43, line spacing 45, attachment 171)
+// or a block, named by its record's handle (341), at 15, 25 scaled by 16, 26, turned by 46 (a
+// handle that the BLOCK_RECORD table did not give draws no block). Each leader in it (302
+// "LEADER{" ... 303 "}") has its landing point (10, 20), where its lines end, and a dogleg from
+// there along 11, 21 for 40; each of its lines (304 "LEADER_LINE{" ... 305 "}") its vertices
+// (10, 20) from the arrowhead's tip, all in world coordinates. The content is drawn at the end of
+// the context; the leaders wait for the entity's groups after it, which say how they are drawn:
+// 170 (0 none, 1 straight, 2 curved through the vertices and the landing), 91 (their colour, a
+// colour number or a true colour in the low bytes of 0xC3000000 or 0xC2000000; any other: the
+// entity's), 42 (the arrowhead size when the context gives none), 291 (0: no doglegs).
 #include "dxf/entity_fields.h"
 #include "dxf/interpreter_states.h"
 #include "geometry/arrowhead.h"
@@ -30,6 +33,9 @@ constexpr double TextHeight = 41, TextWidth = 43, TextSpacing = 45, TextAttachme
 constexpr double HasText = 290, HasDogleg = 291;
 constexpr double DoglegLength = 40;
 constexpr double HasBlock = 296, BlockHandle = 341, BlockRotation = 46;
+constexpr double LeaderType = 170, LeaderColour = 91, EntityArrowSize = 42;
+constexpr double NoLeaders = 0, CurvedLeaders = 2;
+constexpr std::uint32_t ColourNumberKind = 0xC3, TrueColourKind = 0xC2;
 constexpr double BlockAtX = 15, BlockAtY = 25, BlockScaleX = 16, BlockScaleY = 26;
 
 enum TDepth { Entity = 0, Context = 1, Leader = 2, LeaderLine = 3 };
@@ -46,55 +52,96 @@ TWorldPoint Relative(const TDrawSession& s, TWorldPoint p) {
     return {p.X - s.OriginX, p.Y - s.OriginY};
 }
 
-void Arrowhead(TDrawSession& s, TWorldPoint tip, TWorldPoint from) {
+void Arrowhead(TDrawSession& s, TWorldPoint tip, TWorldPoint from, double colour) {
     TMultiLeaderState& m = s.KindStates().MultiLeader;
-    const double size = m.ArrowSize > 0 ? m.ArrowSize : s.Run.ArrowSize * s.Run.DimScale;
+    double size = m.ArrowSize > 0 ? m.ArrowSize : m.EntityArrowSize;
+    if (!(size > 0)) size = s.Run.ArrowSize * s.Run.DimScale;
     TVec2 c[3];
     if (!ClosedArrowhead({tip.X, tip.Y}, {from.X, from.Y}, size, c)) return;
     const TWorldPoint outline[4] = {
         {c[0].X, c[0].Y}, {c[1].X, c[1].Y}, {c[2].X, c[2].Y}, {c[2].X, c[2].Y}};
-    s.Out->FilledPolygon(outline, 4, s.Run.Entity.Colour);
+    s.Out->FilledPolygon(outline, 4, colour);
 }
 
 void LineVertex(TDrawSession& s, TWorldPoint q) {
     TMultiLeaderState& m = s.KindStates().MultiLeader;
-    if (!Shown(s, m)) return;
-    q = Relative(s, q);
-    if (m.Vertices == 0)
-        m.Tip = q;
-    else {
-        s.Out->Line(m.Last, q, s.Run.Entity.Colour);
-        if (m.Vertices == 1) Arrowhead(s, m.Tip, q);
-    }
-    m.Last = q;
-    ++m.Vertices;
+    if (!m.LineOpen || m.VertexCount >= MultiLeaderVertices) return;
+    m.Vertices[m.VertexCount++] = Relative(s, q);
+    ++m.Lines[m.LineCount - 1].Count;
 }
 
-// The line's last vertex joins the landing; a line of one vertex points from the landing.
-void EndLine(TDrawSession& s) {
+// The colour of the leaders: 91's colour number or true colour, else the entity's.
+double LeadersColour(TDrawSession& s) {
     TMultiLeaderState& m = s.KindStates().MultiLeader;
-    if (m.Vertices > 0 && m.HasLanding && Shown(s, m)) {
-        const TWorldPoint landing = Relative(s, m.Landing);
-        s.Out->Line(m.Last, landing, s.Run.Entity.Colour);
-        if (m.Vertices == 1) Arrowhead(s, m.Tip, landing);
-    }
-    m.Vertices = 0;
+    E& e = s.Run.Entity;
+    if (!(std::fabs(m.LeaderColour) < 0x1p32)) return e.Colour;
+    const auto v = std::uint32_t(std::int64_t(m.LeaderColour));
+    const std::uint32_t kind = v >> 24;
+    if (kind != ColourNumberKind && kind != TrueColourKind) return e.Colour;
+    const double entityColour = e.Colour;
+    e.Colour = kind == ColourNumberKind ? double(v & 0xFF) : entityColour;
+    e.TrueColour = kind == TrueColourKind ? double(v & 0xFFFFFF) : -1;
+    const double colour = ResolveEntityColour(s) ? e.Colour : entityColour;
+    e.Colour = entityColour;
+    return colour;
 }
 
-void EndLeader(TDrawSession& s) {
+// One line: its vertices, then the landing; straight or the cubic through them.
+void DrawLine(TDrawSession& s, const TMultiLeaderLine& line, double colour) {
     TMultiLeaderState& m = s.KindStates().MultiLeader;
-    const double length = std::hypot(m.Dogleg.X, m.Dogleg.Y);
-    if (m.HasLanding && m.HasDogleg && m.DoglegLength > 0 && length > 0 && std::isfinite(length) &&
-        Shown(s, m)) {
-        const double k = m.DoglegLength / length;
-        const TWorldPoint from = Relative(s, m.Landing);
-        const TWorldPoint to{from.X + k * m.Dogleg.X, from.Y + k * m.Dogleg.Y};
-        s.Out->Line(from, to, s.Run.Entity.Colour);
+    TSplineState& buffer = *s.Spline;
+    const TMultiLeaderNode& node = m.Nodes[line.Node];
+    std::size_t n = 0;
+    for (int i = 0; i < line.Count; ++i)
+        buffer.Curve[n++] = m.Vertices[line.First + i];
+    if (node.HasLanding) buffer.Curve[n++] = Relative(s, node.Landing);
+    if (n < 2) return;
+    const TWorldPoint tip = buffer.Curve[0], from = buffer.Curve[1];
+    bool curved = false;
+    if (m.LeaderType == CurvedLeaders && n >= 3) {
+        TSplineData& d = buffer.Data;
+        d.Clear();
+        double minX = tip.X, maxX = tip.X, minY = tip.Y, maxY = tip.Y;
+        for (std::size_t i = 0; i < n; ++i) {
+            const TWorldPoint q = buffer.Curve[i];
+            d.AddFit({q.X, q.Y});
+            minX = std::fmin(minX, q.X), maxX = std::fmax(maxX, q.X);
+            minY = std::fmin(minY, q.Y), maxY = std::fmax(maxY, q.Y);
+        }
+        std::size_t count = 0;
+        const double size = std::fmax(maxX - minX, maxY - minY);
+        curved = FlattenSpline(d, CurveTolerance(s, size), [&](TVec2 q) {
+                     if (count <= std::size_t(MaxSplineChords)) buffer.Curve[count++] = {q.X, q.Y};
+                 }) == TSplineDrawn::FitCurve;
+        if (curved) s.Out->Polyline(buffer.Curve, count, colour);
     }
-    m.HasLanding = false;
-    m.HasDogleg = false;
-    m.DoglegLength = 0;
-    m.Dogleg = {};
+    if (!curved) {
+        if (n == 2)
+            s.Out->Line(buffer.Curve[0], buffer.Curve[1], colour);
+        else
+            s.Out->Polyline(buffer.Curve, n, colour);
+    }
+    Arrowhead(s, tip, from, colour);
+}
+
+void DrawLeaders(TDrawSession& s) {
+    TMultiLeaderState& m = s.KindStates().MultiLeader;
+    if (m.LeaderType == NoLeaders || (m.LineCount == 0 && m.NodeCount == 0) || !Shown(s, m)) return;
+    const double colour = LeadersColour(s);
+    for (int i = 0; i < m.LineCount; ++i)
+        DrawLine(s, m.Lines[i], colour);
+    if (!m.Doglegs) return;
+    for (int i = 0; i < m.NodeCount; ++i) {
+        const TMultiLeaderNode& node = m.Nodes[i];
+        const double length = std::hypot(node.Dogleg.X, node.Dogleg.Y);
+        if (!node.HasLanding || !node.HasDogleg || !(node.DoglegLength > 0) || !(length > 0) ||
+            !std::isfinite(length))
+            continue;
+        const double k = node.DoglegLength / length;
+        const TWorldPoint from = Relative(s, node.Landing);
+        const TWorldPoint to{from.X + k * node.Dogleg.X, from.Y + k * node.Dogleg.Y};
+        if (std::isfinite(to.X) && std::isfinite(to.Y)) s.Out->Line(from, to, colour);
+    }
 }
 
 void DrawText(TDrawSession& s) {
@@ -132,11 +179,8 @@ void DrawContent(TDrawSession& s) {
 }
 
 void Finish(TDrawSession& s) {
-    TMultiLeaderState& m = s.KindStates().MultiLeader;
-    // An entity cut short still shows what it held.
-    if (m.Depth >= LeaderLine) EndLine(s);
-    if (m.Depth >= Leader) EndLeader(s);
-    DrawContent(s);
+    DrawContent(s); // an entity cut short in its context still shows it
+    DrawLeaders(s);
 }
 
 void Point(TDrawSession& s, double code, double y) {
@@ -146,11 +190,12 @@ void Point(TDrawSession& s, double code, double y) {
     if (m.Depth == Context && code == group::FourthY) m.TextDirection = q;
     if (m.Depth == Context && code == BlockAtY) m.BlockAt = q;
     if (m.Depth == Context && code == BlockScaleY) m.BlockScale = q;
-    if (m.Depth == Leader && code == group::Y) {
-        m.Landing = q;
-        m.HasLanding = true;
+    TMultiLeaderNode* node = m.NodeOpen ? &m.Nodes[m.NodeCount - 1] : nullptr;
+    if (m.Depth == Leader && node && code == group::Y) {
+        node->Landing = q;
+        node->HasLanding = true;
     }
-    if (m.Depth == Leader && code == group::SecondY) m.Dogleg = q;
+    if (m.Depth == Leader && node && code == group::SecondY) node->Dogleg = q;
     if (m.Depth == LeaderLine && code == group::Y) LineVertex(s, q);
 }
 
@@ -161,17 +206,22 @@ void Structure(TDrawSession& s, double code) {
         DrawContent(s);
         m.Depth = Entity;
     }
-    if (code == LeaderStart && m.Depth == Context) m.Depth = Leader;
+    if (code == LeaderStart && m.Depth == Context) {
+        m.NodeOpen = m.NodeCount < MultiLeaderNodes;
+        if (m.NodeOpen) m.Nodes[m.NodeCount++] = TMultiLeaderNode();
+        m.Depth = Leader;
+    }
     if (code == LeaderEnd && m.Depth == Leader) {
-        EndLeader(s);
+        m.NodeOpen = false;
         m.Depth = Context;
     }
     if (code == LineStartOrText && m.Depth == Leader) {
-        m.Vertices = 0;
+        m.LineOpen = m.NodeOpen && m.LineCount < MultiLeaderLines;
+        if (m.LineOpen) m.Lines[m.LineCount++] = {m.NodeCount - 1, m.VertexCount, 0};
         m.Depth = LeaderLine;
     }
     if (code == LineEnd && m.Depth == LeaderLine) {
-        EndLine(s);
+        m.LineOpen = false;
         m.Depth = Leader;
     }
 }
@@ -218,9 +268,19 @@ void MultiLeaderEntity(TDrawSession& s) {
     } else if (m.Depth == Context) {
         ContextGroup(s, code, value);
     } else if (m.Depth == Leader) {
-        if (code == DoglegLength) m.DoglegLength = value;
-        if (code == HasDogleg) m.HasDogleg = RoundToInt16(value) != 0;
+        if (m.NodeOpen && code == DoglegLength) m.Nodes[m.NodeCount - 1].DoglegLength = value;
+        if (m.NodeOpen && code == HasDogleg)
+            m.Nodes[m.NodeCount - 1].HasDogleg = RoundToInt16(value) != 0;
     } else if (m.Depth == Entity) {
-        Collect(s, MultiLeaderGroups);
+        if (code == LeaderType)
+            m.LeaderType = RoundToInt16(value);
+        else if (code == LeaderColour)
+            m.LeaderColour = value;
+        else if (code == EntityArrowSize)
+            m.EntityArrowSize = value;
+        else if (code == HasDogleg)
+            m.Doglegs = RoundToInt16(value) != 0;
+        else
+            Collect(s, MultiLeaderGroups);
     }
 }

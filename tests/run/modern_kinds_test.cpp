@@ -166,16 +166,17 @@ TPairs MultiLeader(std::string_view keyword, const std::vector<std::pair<double,
 // 110) hanging from its top left: the stroke of its A (10 high) lies along the top of the first
 // line, within a stroke's reach of the location.
 TEST(MultiLeaderEntity, LinesArrowheadLandingAndText) {
+    const Lines leader = {"100,250 150,250", "150,250 200,300", "200,300 220,300"};
     for (const char* keyword : {"MULTILEADER", "MLEADER"}) {
         SCOPED_TRACE(keyword);
         const TDrawn d = Drawn(MultiLeader(keyword, {{100, 150}, {150, 150}}));
+        // The content is drawn at the end of the context, the leaders after the entity's groups.
         ASSERT_GE(d.Segments.size(), 4u);
-        EXPECT_EQ(Lines(d.Segments.begin(), d.Segments.begin() + 3),
-                  (Lines{"100,250 150,250", "150,250 200,300", "200,300 220,300"}));
+        EXPECT_EQ(Lines(d.Segments.end() - 3, d.Segments.end()), leader);
         EXPECT_NE(std::find(d.Calls.begin(), d.Calls.end(),
                             "POLYGON (100,250) (106,249) (106,251) (106,251)"),
                   d.Calls.end());
-        for (std::size_t i = 3; i < d.Segments.size(); ++i) {
+        for (std::size_t i = 0; i + 3 < d.Segments.size(); ++i) {
             int x1, y1, x2, y2;
             char comma;
             std::istringstream in(d.Segments[i]);
@@ -185,11 +186,35 @@ TEST(MultiLeaderEntity, LinesArrowheadLandingAndText) {
     }
 }
 
+// The entity's groups after its context say how its leaders are drawn: none (170 = 0), curved
+// through their vertices and the landing (170 = 2), in a colour number (91 = 0xC3000000 + 1, red)
+// or a true colour (0xC2000000 + 0x00FF00, green), without doglegs (291 = 0).
+TEST(MultiLeaderEntity, LeaderTypeColourAndDogleg) {
+    const TPairs entity = MultiLeader("MULTILEADER", {{100, 150}, {150, 200}});
+    auto with = [&](const TPairs& groups) {
+        TPairs p = entity;
+        p.erase(std::remove_if(p.begin(), p.end(),
+                               [](const TPair& g) { return g.first == 304 && g.second == "A"; }),
+                p.end());
+        return Drawn(p + groups);
+    };
+    const TDrawn straight = with({});
+    EXPECT_EQ(straight.Segments, (Lines{"100,250 150,200", "150,200 200,300", "200,300 220,300"}));
+    EXPECT_TRUE(with({{170, "0"}}).Segments.empty());
+    const TDrawn curved = with({{170, "2"}});
+    ASSERT_GT(curved.Segments.size(), 6u);
+    EXPECT_EQ(curved.Segments.front().substr(0, 8), "100,250 ");
+    EXPECT_EQ(curved.Segments.back(), "200,300 220,300");
+    auto pens = [](const TDrawn& d) { return Only(d.Calls, {"PEN"}); };
+    EXPECT_EQ(pens(with({{91, "-1023410175"}})), (Lines{"PEN 1", "PEN 1", "PEN 1"}));
+    EXPECT_EQ(pens(with({{91, "-1040122112"}})), (Lines{"PEN 3", "PEN 3", "PEN 3"}));
+    EXPECT_EQ(with({{291, "0"}}).Segments, (Lines{"100,250 150,200", "150,200 200,300"}));
+}
+
 // A line of one vertex points its arrowhead from the landing.
 TEST(MultiLeaderEntity, LineOfOneVertex) {
     const TDrawn d = Drawn(MultiLeader("MULTILEADER", {{194, 100}}));
-    ASSERT_GE(d.Segments.size(), 2u);
-    EXPECT_EQ(d.Segments[0], "194,300 200,300");
+    EXPECT_NE(std::find(d.Segments.begin(), d.Segments.end(), "194,300 200,300"), d.Segments.end());
     EXPECT_NE(std::find(d.Calls.begin(), d.Calls.end(),
                         "POLYGON (194,300) (200,299) (200,301) (200,301)"),
               d.Calls.end());
