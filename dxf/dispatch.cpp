@@ -35,6 +35,12 @@ void DispatchPair(TDrawSession& s) {
     case StateTileMode:
         HeaderTileMode(s);
         break;
+    case StateArrowSize:
+        HeaderReal(s, s.Run.ArrowSize);
+        break;
+    case StateDimScale:
+        HeaderReal(s, s.Run.DimScale);
+        break;
     case StateTables:
         TablesSection(s);
         break;
@@ -54,6 +60,12 @@ void DispatchPair(TDrawSession& s) {
         break;
     case StateLayerEntry:
         LayerEntry(s);
+        break;
+    case StateBlockRecordTable:
+        BlockRecordTable(s);
+        break;
+    case StateBlockRecordEntry:
+        BlockRecordEntry(s);
         break;
     case StateBlocks:
         BlocksSection(s);
@@ -114,6 +126,24 @@ void DispatchPair(TDrawSession& s) {
         break;
     case StateInfiniteLine:
         InfiniteLineEntity(s);
+        break;
+    case StateLeader:
+        LeaderEntity(s);
+        break;
+    case StateMultiLeader:
+        MultiLeaderEntity(s);
+        break;
+    case StateMLine:
+        MLineEntity(s);
+        break;
+    case StateMesh:
+        MeshEntity(s);
+        break;
+    case StateHelix:
+        HelixEntity(s);
+        break;
+    case StateHelixTail:
+        HelixTail(s);
         break;
     default:
         break; // stopped: the pair is not looked at

@@ -6,6 +6,7 @@
 #include "dxf/block_recorder.h"
 #include "dxf/group_reader.h"
 #include "dxf/interpreter_state.h"
+#include "dxf/kind_buffers.h"
 #include "dxf/vertex_buffers.h"
 #include "render/block_insert.h"
 #include "render/draw_output.h"
@@ -43,6 +44,19 @@ struct TDrawSession {
     TLwPolylineState LwPolyline;
     TMeshState Mesh;
     std::unique_ptr<TSplineState> Spline = std::make_unique<TSplineState>();
+    // Made by the first LEADER, MULTILEADER, MLINE or MESH of the run (KindStates()), and the
+    // first MESH (MeshBuffers()).
+    std::unique_ptr<TKindStates> Kinds;
+    std::unique_ptr<TSubdMeshState> SubdMesh;
+    std::unique_ptr<TBlockHandles> BlockHandles; // made by the first BLOCK_RECORD entry
+    TKindStates& KindStates() {
+        if (!Kinds) Kinds = std::make_unique<TKindStates>();
+        return *Kinds;
+    }
+    TSubdMeshState& MeshBuffers() {
+        if (!SubdMesh) SubdMesh = std::make_unique<TSubdMeshState>();
+        return *SubdMesh;
+    }
 
     // Where entities go outside block definitions: drawn, or measured.
     TDrawingWindow* Window = nullptr;

@@ -105,6 +105,12 @@ const TEntityStart EntityStarts[] = {
     {"SPLINE", StartSpline},
     {"RAY", StartRay},
     {"XLINE", StartXLine},
+    {"LEADER", StartLeader},
+    {"MULTILEADER", StartMultiLeader},
+    {"MLEADER", StartMultiLeader},
+    {"MLINE", StartMLine},
+    {"MESH", StartMesh},
+    {"HELIX", StartHelix},
 };
 
 // The edges of a 3DFACE, decided by which x values are set; group 70 hides the first to fourth
