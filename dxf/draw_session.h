@@ -91,7 +91,7 @@ bool StartRun(TDrawSession& session, const char* path, HWND owner);
 void EndRun(TDrawSession& session);
 
 // The metafile of a DXF path: the last path component cut at its first dot, then ".WMF". False
-// when the name would not fit the 80-byte buffer (NUL included).
+// when the name would not fit the path buffer (FileNameSize, NUL included).
 bool MetafileName(const char* dxfPath, std::string& name);
 
 // The dispatch of the pair at hand by State.

@@ -8,6 +8,7 @@
 #include "render/view_transform.h"
 #include "store/command_outcome.h"
 
+#include <climits>
 #include <cstdint>
 
 class TSvgTarget;
@@ -15,7 +16,8 @@ class TSvgTarget;
 constexpr int PenCount = 16;
 // The beep that tells a drawing run or a metafile's playing has ended.
 constexpr UINT EndBeep = 1000;
-constexpr int FileNameSize = 80; // NUL included
+// Any path the system can open (NUL included).
+constexpr int FileNameSize = PATH_MAX;
 
 // The 16 pen colours by slot; slots 1 to 7 are the DXF standard colours of those numbers.
 extern const COLORREF PenPalette[PenCount];
