@@ -1,6 +1,7 @@
 #include "app/viewer_window.h"
 
 #include "app/command_numbers.h"
+#include "app/window_title.h"
 
 namespace {
 
@@ -53,6 +54,12 @@ void TViewerWindow::PaintWindow(HDC paintDC, PAINTSTRUCT&) {
     BitBlt(paintDC, 0, 0, width, height, memory, 0, 0, SRCCOPY);
     SelectObject(memory, old);
     DeleteDC(memory);
+}
+
+void TViewerWindow::ShowRunProgress(int percent) {
+    const std::string title =
+        percent >= 0 ? WindowTitle(FileNamePart(FileName), percent) : WindowTitle(ShownFile);
+    SetWindowText(Handle(), title.c_str());
 }
 
 void TViewerWindow::ApplySettings(const TSettings& settings) {

@@ -7,6 +7,7 @@
 #include "render/output_targets.h"
 
 #include <filesystem>
+#include <string>
 
 // Removes the temporary file of the SVG picture that "DXF ==> SVG" is writing, if any: for the
 // program's end in the middle of a run (ExitProcess runs no destructor).
@@ -23,6 +24,11 @@ class TViewerWindow : public TWindow, public TDrawingWindow {
     ~TViewerWindow() override;
 
     HWND WindowHandle() const override { return Handle(); }
+    // The file being drawn and its percent in the title; the title as before once the run is over.
+    void ShowRunProgress(int percent) override;
+
+    // The name the title shows besides the program's when no run is under way; empty: none.
+    std::string ShownFile;
 
     // A copy of the client area, made at the first capture and kept at that size.
     HBITMAP BackingBitmap;

@@ -70,6 +70,7 @@ enum class TRunEnd {
     Read,       // the file was read to its end, or to an invalid group code
     CannotOpen, // the file could not be opened: nothing was read
     Changed,    // the file changed between measuring and drawing, or while it was drawn
+    Stopped,    // the person stopped it (Esc, a close request): what was drawn stays
 };
 
 // Whether the HEADER's extents cannot show any drawing: one of their values is the "unset" value

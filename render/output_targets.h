@@ -33,6 +33,9 @@ class TDrawingWindow {
     TDrawingWindow& operator=(const TDrawingWindow&) = delete;
 
     virtual HWND WindowHandle() const = 0;
+    // A run that has taken long says how far it has come, in percent of the file read, each time
+    // that changes; -1 once it is over.
+    virtual void ShowRunProgress(int /*percent*/) {}
 
     HMETAFILE MetafileHandle;
     HDC MetafileDC;
