@@ -49,22 +49,38 @@ bool TViewerWindow::ChooseFile(TFileKind kind) {
 }
 
 void TViewerWindow::DoDrawDxf() {
-    if (ChooseFile(TFileKind::Dxf)) DrawDxfFile(*this, false);
+    if (ChooseFile(TFileKind::Dxf)) {
+        ChosenView.reset(); // a command draws in the drawing's own view
+        DrawDxfFile(*this, false);
+        NoteShownDxf();
+    }
     CaptureBacking();
 }
 
 void TViewerWindow::DoPlayMetafile() {
-    if (ChooseFile(TFileKind::Metafile)) PlayMetafile();
+    if (ChooseFile(TFileKind::Metafile)) {
+        ShownDxf.clear(); // a metafile's picture is not drawn again
+        ChosenView.reset();
+        PlayMetafile();
+    }
     CaptureBacking();
 }
 
 void TViewerWindow::DoDxfToMetafile() {
-    if (ChooseFile(TFileKind::Dxf)) DrawDxfFile(*this, true);
+    if (ChooseFile(TFileKind::Dxf)) {
+        ChosenView.reset(); // a command draws in the drawing's own view
+        DrawDxfFile(*this, true);
+        NoteShownDxf();
+    }
     CaptureBacking();
 }
 
 void TViewerWindow::DoDxfToSvg() {
-    if (ChooseFile(TFileKind::Dxf)) DrawDxfToSvg();
+    if (ChooseFile(TFileKind::Dxf)) {
+        ChosenView.reset(); // a command draws in the drawing's own view
+        DrawDxfToSvg();
+        NoteShownDxf();
+    }
     CaptureBacking();
 }
 

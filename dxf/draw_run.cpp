@@ -279,7 +279,8 @@ namespace {
 
 TRunEnd InterpretWatched(TDrawingWindow& window, bool toMetafile, TRunWatch& watch) {
     TFitPlan plan;
-    if (!PlanView(window, plan, watch)) return TRunEnd::CannotOpen;
+    // A view the person chose needs nothing of the file to be known first.
+    if (!window.ChosenView && !PlanView(window, plan, watch)) return TRunEnd::CannotOpen;
     if (watch.Stopped) return TRunEnd::Stopped;
     // The run state holds the font table and four stores: too big for the stack of a deep run.
     auto session = std::make_unique<TDrawSession>(window, toMetafile);
@@ -293,6 +294,14 @@ TRunEnd InterpretWatched(TDrawingWindow& window, bool toMetafile, TRunWatch& wat
     s.View.ClientTop = std::int16_t(client.top);
     // A drawing that shows nothing keeps the view it had.
     if (plan.Fit && FitView(s.View, plan.Box)) s.HeaderView = &s.IgnoredHeader;
+    if (window.ChosenView) {
+        s.View.WorldLeft = window.ChosenView->WorldLeft;
+        s.View.WorldRight = window.ChosenView->WorldRight;
+        s.View.WorldTop = window.ChosenView->WorldTop;
+        s.View.WorldBottom = window.ChosenView->WorldBottom;
+        s.View.CutsFarLines = true;
+        s.HeaderView = &s.IgnoredHeader;
+    }
     // What was measured must be what is drawn: never a mix of two versions of the file.
     TRunEnd end = TRunEnd::Read;
     if (plan.Fit && !(s.Reader.Stamp() == plan.Stamp)) {

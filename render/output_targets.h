@@ -10,6 +10,7 @@
 
 #include <climits>
 #include <cstdint>
+#include <optional>
 
 class TSvgTarget;
 
@@ -49,6 +50,9 @@ class TDrawingWindow {
     bool PortableMetafile = false;
     // The view the last DXF run drew with.
     TView RunView;
+    // The view the person zoomed or panned to: a DXF run draws with its world rectangle, neither
+    // the header's nor the fitted one. None: the drawing's own view.
+    std::optional<TView> ChosenView;
     // Where a DXF run also writes its picture as SVG; none when null. Its owner commits it.
     TSvgTarget* Svg = nullptr;
 };
