@@ -51,23 +51,39 @@ bool TViewerWindow::ChooseFile(TFileKind kind) {
 }
 
 void TViewerWindow::DoDrawDxf() {
-    if (ChooseFile(TFileKind::Dxf)) DrawDxfKeepingSvg(false);
+    if (ChooseFile(TFileKind::Dxf)) {
+        ChosenView.reset(); // a command draws in the drawing's own view
+        DrawDxfKeepingSvg(false);
+        NoteShownDxf();
+    }
     CaptureBacking();
 }
 
 void TViewerWindow::DoPlayMetafile() {
-    if (ChooseFile(TFileKind::Metafile)) PlayMetafile();
+    if (ChooseFile(TFileKind::Metafile)) {
+        ShownDxf.clear(); // a metafile's picture is not drawn again
+        ChosenView.reset();
+        PlayMetafile();
+    }
     CaptureBacking();
 }
 
 void TViewerWindow::DoDxfToMetafile() {
-    if (ChooseFile(TFileKind::Dxf)) DrawDxfKeepingSvg(true);
+    if (ChooseFile(TFileKind::Dxf)) {
+        ChosenView.reset(); // a command draws in the drawing's own view
+        DrawDxfKeepingSvg(true);
+        NoteShownDxf();
+    }
     CaptureBacking();
 }
 
 void TViewerWindow::DoDxfToSvg() {
     std::string name;
-    if (ChooseFile(TFileKind::Dxf) && ChooseSvgName(name)) DrawDxfToSvg(name);
+    if (ChooseFile(TFileKind::Dxf) && ChooseSvgName(name)) {
+        ChosenView.reset(); // a command draws in the drawing's own view
+        DrawDxfToSvg(name);
+        NoteShownDxf();
+    }
     CaptureBacking();
 }
 

@@ -25,6 +25,11 @@ class TViewerWindow : public TWindow, public TDrawingWindow {
     ~TViewerWindow() override;
 
     HWND WindowHandle() const override { return Handle(); }
+    // The file being drawn and its percent in the title; the title as before once the run is over.
+    void ShowRunProgress(int percent) override;
+
+    // The name the title shows besides the program's when no run is under way; empty: none.
+    std::string ShownFile;
 
     // A copy of the client area, made at the first capture and kept at that size.
     HBITMAP BackingBitmap;
@@ -80,7 +85,23 @@ class TViewerWindow : public TWindow, public TDrawingWindow {
     // Puts a new bitmap of the client area on the clipboard.
     void CopyToClipboard();
 
+    // The DXF the window shows, which zoom and pan draw again; empty when it shows none.
+    std::string ShownDxf;
+    // Draws ShownDxf again as " DXF" does, in ChosenView (or its own view without one).
+    void DrawAgain();
+
   protected:
     void FillWindowClass(WNDCLASS& windowClass) override;
     void PaintWindow(HDC paintDC, PAINTSTRUCT& paint) override;
+    // The wheel zooms about the pointer, a drag with the left button pans, Home goes back to the
+    // drawing's own view.
+    bool PersonInput(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+  private:
+    void Zoom(int x, int y, int wheelDelta);
+    // After a DXF run of FileName: whether the window shows it now.
+    void NoteShownDxf();
+    bool dragging_ = false;
+    POINT dragFrom_;
+    POINT dragShift_; // how far the picture follows the pointer until the drag ends
 };

@@ -84,6 +84,7 @@ enum class TRunEnd {
     Read,       // the file was read to its end, or to an invalid group code
     CannotOpen, // the file could not be opened: nothing was read
     Changed,    // the file changed between measuring and drawing, or while it was drawn
+    Stopped,    // the person stopped it (Esc, a close request): what was drawn stays
 };
 
 // Whether the HEADER's extents cannot show any drawing: one of their values is the "unset" value
@@ -105,7 +106,7 @@ bool StartRun(TDrawSession& session, const char* path, HWND owner);
 void EndRun(TDrawSession& session);
 
 // The metafile of a DXF path: the last path component cut at its first dot, then ".WMF". False
-// when the name would not fit the 80-byte buffer (NUL included).
+// when the name would not fit the path buffer (FileNameSize, NUL included).
 bool MetafileName(const char* dxfPath, std::string& name);
 
 // The dispatch of the pair at hand by State.

@@ -5,6 +5,8 @@
 // - OK with a file name puts its full path in the buffer, keeping its case, with the mask's
 //   extension added when the name has none; the file need not exist. A path that does not fit
 //   the buffer is refused with a message and the dialog stays open.
+// - The directory label shows the current directory, elided in the middle when it is longer
+//   than the label is wide.
 // - OK with a directory name (or "..") enters it; OK with a mask (* or ?) lists with it; a
 //   double click on a file is OK, on a directory enters it; selecting a file puts its name in
 //   the edit field.
@@ -16,10 +18,11 @@
 
 #include "platform/classlib/dialog.h"
 
+#include <climits>
 #include <string>
 
 constexpr int FileOpenTemplate = 32512;
-constexpr int FileDialogPathSize = 80; // NUL included
+constexpr int FileDialogPathSize = PATH_MAX; // NUL included: any path the system can open
 
 // Control ids of the template.
 constexpr int FileNameEdit = 100;

@@ -43,6 +43,12 @@ class TWindow {
     // WM_PAINT, between BeginPaint (which erased with the class brush) and EndPaint.
     virtual void PaintWindow(HDC paintDC, PAINTSTRUCT& paint);
 
+    // What the person does with the keys and the pointer (WM_KEYDOWN, WM_MOUSEWHEEL,
+    // WM_LBUTTONDOWN, WM_MOUSEMOVE, WM_LBUTTONUP); false leaves the message to DefWindowProc.
+    virtual bool PersonInput(UINT /*message*/, WPARAM /*wParam*/, LPARAM /*lParam*/) {
+        return false;
+    }
+
     // Menu command number to handler; a number without a handler does nothing.
     void BindCommand(UINT number, TCommandHandler handler);
 

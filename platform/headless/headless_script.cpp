@@ -20,6 +20,7 @@ void ClearLogs() {
     State& s = state();
     s.messageBoxes.clear();
     s.dialogs.clear();
+    s.titles.clear();
     s.beeps.clear();
     s.cursors.clear();
     s.captures.clear();
@@ -54,6 +55,33 @@ void QueueUncover(HWND window, RECT area) {
     Queue(user::InputEvent::UncoveredArea(window, area));
 }
 
+void QueueKey(HWND window, WPARAM key) {
+    Queue(user::InputEvent::KeyDown(window, key));
+}
+
+void QueueWheel(HWND window, POINT point, int delta) {
+    Queue(user::InputEvent::Pointer(user::InputEvent::Kind::Wheel, window, point, false, delta));
+}
+
+void QueueDrag(HWND window, POINT from, POINT to) {
+    using Kind = user::InputEvent::Kind;
+    Queue(user::InputEvent::Pointer(Kind::ButtonDown, window, from, true));
+    Queue(user::InputEvent::Pointer(Kind::PointerMoved, window, to, true));
+    Queue(user::InputEvent::Pointer(Kind::ButtonUp, window, to));
+}
+
+void QueueRunScript(int look, RunScript script) {
+    state().runScripts.push_back({look, std::move(script)});
+}
+
+int StopLooks() {
+    return state().stopLooks;
+}
+
+void AdvanceClock(DWORD milliseconds) {
+    user::AdvanceTicks(milliseconds);
+}
+
 void QueueMessageBoxAnswer(int answer) {
     state().answers.push_back(answer);
 }
@@ -75,6 +103,9 @@ const std::vector<MenuItemRecord>& MenuItemChanges() {
     return state().menuItems;
 }
 
+const std::vector<std::string>& TitleChanges() {
+    return state().titles;
+}
 const std::vector<UINT>& Beeps() {
     return state().beeps;
 }

@@ -21,6 +21,9 @@ void PixelsDrawn(HWND window, const Surface& pixels);
 // input.cpp
 user::InputEvent NextInput(bool wait);
 
+// stop_look.cpp
+bool PeekStop(HWND window);
+
 // message_box.cpp
 int RunMessageBox(HWND owner, const char* text, const char* caption, UINT type);
 

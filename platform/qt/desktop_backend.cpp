@@ -28,6 +28,7 @@ const user::Backend Table{
     .Present = Present,
     .PixelsDrawn = PixelsDrawn,
     .NextInput = NextInput,
+    .PeekStop = PeekStop,
     .MessageBox = RunMessageBox,
     .RunDialog = RunDialog,
     .DialogChanged = DialogChanged,

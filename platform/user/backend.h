@@ -44,12 +44,17 @@ struct WindowSetup {
 // One thing the person did.
 struct InputEvent {
     enum class Kind : std::uint8_t {
-        None,        // nothing is waiting (only when the caller did not ask to wait)
-        MenuCommand, // a menu item was chosen: command
-        Close,       // the window is to close (system menu, Alt+F4, the frame's button)
-        Resized,     // the window's client area is now size; sizeType as WM_SIZE's wParam
-        Uncovered,   // area of the window must be painted again
-        End,         // no input will ever come again
+        None,         // nothing is waiting (only when the caller did not ask to wait)
+        MenuCommand,  // a menu item was chosen: command
+        Close,        // the window is to close (system menu, Alt+F4, the frame's button)
+        Resized,      // the window's client area is now size; sizeType as WM_SIZE's wParam
+        Uncovered,    // area of the window must be painted again
+        Key,          // a key went down: key (VK_...)
+        Wheel,        // the wheel turned by wheelDelta with the pointer at point
+        ButtonDown,   // the left button went down at point
+        ButtonUp,     // the left button came up at point
+        PointerMoved, // the pointer moved to point; buttonHeld while the left button is down
+        End,          // no input will ever come again
     };
     Kind kind = Kind::None;
     HWND window; // null: the program's main window at the time the event is taken
@@ -57,6 +62,10 @@ struct InputEvent {
     ClientSize size;
     WPARAM sizeType = 0;
     RECT area;
+    WPARAM key = 0;
+    POINT point; // in the window's client coordinates
+    int wheelDelta = 0;
+    bool buttonHeld = false;
 
     // The events as the backends make them.
     static InputEvent OfKind(Kind kind, HWND window = nullptr) {
@@ -79,6 +88,19 @@ struct InputEvent {
     static InputEvent UncoveredArea(HWND window, RECT area) {
         InputEvent event = OfKind(Kind::Uncovered, window);
         event.area = area;
+        return event;
+    }
+    static InputEvent KeyDown(HWND window, WPARAM key) {
+        InputEvent event = OfKind(Kind::Key, window);
+        event.key = key;
+        return event;
+    }
+    static InputEvent Pointer(Kind kind, HWND window, POINT point, bool buttonHeld = false,
+                              int wheelDelta = 0) {
+        InputEvent event = OfKind(kind, window);
+        event.point = point;
+        event.buttonHeld = buttonHeld;
+        event.wheelDelta = wheelDelta;
         return event;
     }
 };
@@ -106,6 +128,10 @@ struct Backend {
     // The next input event. With wait, blocks until there is one (End when none will come);
     // without, returns None when nothing is waiting.
     InputEvent (*NextInput)(bool wait);
+    // Without taking any other input, and without waiting: whether the person pressed Esc or
+    // asked for window (or the program) to close since the last look. A close request stays as
+    // input, for NextInput to give once the program takes input again.
+    bool (*PeekStop)(HWND window);
 
     // A modal message box; returns the button chosen (IDOK, IDYES ...).
     int (*MessageBox)(HWND owner, const char* text, const char* caption, UINT type);

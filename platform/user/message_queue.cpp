@@ -86,6 +86,10 @@ void CloseTopLevelWindows() {
     queue().closedForEnd = true;
 }
 
+LPARAM PointParameter(POINT point) {
+    return LPARAM(MAKELONG(WORD(point.x), WORD(point.y)));
+}
+
 // Turns one input event into what it means for the windows.
 void TakeInput(const InputEvent& event) {
     if (event.kind == InputEvent::Kind::None) return;
@@ -105,6 +109,23 @@ void TakeInput(const InputEvent& event) {
         break;
     case InputEvent::Kind::Uncovered:
         Invalidate(*FindWindowRecord(target), &event.area, true);
+        break;
+    case InputEvent::Kind::Key:
+        PostMessage(target, WM_KEYDOWN, event.key, 0);
+        break;
+    case InputEvent::Kind::Wheel:
+        PostMessage(target, WM_MOUSEWHEEL, WPARAM(MAKELONG(0, WORD(event.wheelDelta))),
+                    PointParameter(event.point));
+        break;
+    case InputEvent::Kind::ButtonDown:
+        PostMessage(target, WM_LBUTTONDOWN, MK_LBUTTON, PointParameter(event.point));
+        break;
+    case InputEvent::Kind::ButtonUp:
+        PostMessage(target, WM_LBUTTONUP, 0, PointParameter(event.point));
+        break;
+    case InputEvent::Kind::PointerMoved:
+        PostMessage(target, WM_MOUSEMOVE, event.buttonHeld ? MK_LBUTTON : 0,
+                    PointParameter(event.point));
         break;
     default:
         break;

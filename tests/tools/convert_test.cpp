@@ -339,17 +339,17 @@ TEST_F(ConvertTest, EverythingElseGivesOne) {
     std::string dxf = Write("drawing.dxf", Drawing());
     Write("bad.wmf", "no metafile");
     Write("badheader.wmf", std::string("\x01\x00\x0A\x00\x00\x03", 6) + std::string(40, '\0'));
-    // A DXF name whose metafile name would not fit: the first dot at the end of 79 characters.
-    std::string longDir = In(std::string(60 - folder_.string().size(), 'd'));
-    fs::create_directory(longDir);
-    std::string dotted = longDir + "/" + std::string(79 - longDir.size() - 2, 'n') + ".";
+    // A DXF name whose metafile name would not fit: the first dot at the end of the longest path.
+    const std::size_t longest = std::size_t(FileDialogPathSize) - 1;
+    std::string dotted = test_support::PathOfLength(In("dotted"), longest - 1, 'n') + ".";
     std::ofstream(dotted) << Drawing();
     // The run goes on without its metafile and then meets a broken structure: still 1, not 2.
-    std::string dottedBroken = longDir + "/" + std::string(79 - longDir.size() - 2, 'b') + ".";
+    std::string dottedBroken = test_support::PathOfLength(In("broken"), longest - 1, 'b') + ".";
     std::ofstream(dottedBroken) << run_test::Dxf({{0, "SECTION"}, {2, "ENTITIES"}})
                                 << "oops\r\n1\r\n";
     // Typed whole, it gets ".dxf" added in the dialog and no longer fits.
-    std::string noExtension = longDir + "/" + std::string(79 - longDir.size() - 1, 'x');
+    std::string noExtension = test_support::PathOfLength(In("bare"), longest, 'x');
+    std::string longDir = fs::path(noExtension).parent_path().string();
     struct Case {
         std::vector<std::string> arguments;
         std::string err;
@@ -363,7 +363,8 @@ TEST_F(ConvertTest, EverythingElseGivesOne) {
         {{"--wmf", dotted}, "ERROR: Cannot create metafile\n"},
         {{"--wmf", dottedBroken}, "ERROR: Cannot create metafile\nERROR: Invalid File Structure\n"},
         {{noExtension}, "File Open: Path too long\n"},
-        {{longDir + "/" + std::string(80, 'y') + ".dxf"}, "longer than 79 characters"},
+        {{longDir + "/" + std::string(FileDialogPathSize, 'y') + ".dxf"},
+         "longer than 4095 characters"},
         {{In("")}, "the file dialog did not take"},
         {{"--png", In("no/such/folder/x.png"), dxf}, "cannot write"},
         {{"--svg", In("no/such/folder/x.svg"), dxf}, "cannot write"},
