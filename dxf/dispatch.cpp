@@ -100,6 +100,9 @@ void DispatchPair(TDrawSession& s) {
     case StateText:
         TextEntity(s);
         break;
+    case StateAttribute:
+        AttributeEntity(s);
+        break;
     case StateInsert:
         InsertEntity(s);
         break;

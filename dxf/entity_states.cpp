@@ -94,6 +94,8 @@ const TEntityStart EntityStarts[] = {
     {"POLYLINE", StartPolyline},
     {"VERTEX", StartVertex},
     {"TEXT", StartText},
+    {"ATTRIB", StartAttribute},
+    {"ATTDEF", StartAttributeDefinition},
     {"INSERT", StartInsert},
     {"MTEXT", StartMText},
     {"LWPOLYLINE", StartLwPolyline},
