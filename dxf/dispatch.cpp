@@ -112,6 +112,9 @@ void DispatchPair(TDrawSession& s) {
     case StateInfiniteLine:
         InfiniteLineEntity(s);
         break;
+    case StateHatch:
+        HatchEntity(s);
+        break;
     default:
         break; // stopped: the pair is not looked at
     }

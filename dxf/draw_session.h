@@ -5,6 +5,7 @@
 
 #include "dxf/block_recorder.h"
 #include "dxf/group_reader.h"
+#include "dxf/hatch_state.h"
 #include "dxf/interpreter_state.h"
 #include "dxf/vertex_buffers.h"
 #include "render/block_insert.h"
@@ -43,6 +44,7 @@ struct TDrawSession {
     TLwPolylineState LwPolyline;
     TMeshState Mesh;
     std::unique_ptr<TSplineState> Spline = std::make_unique<TSplineState>();
+    std::unique_ptr<THatchState> Hatch; // made at the first HATCH
 
     // Where entities go outside block definitions: drawn, or measured.
     TDrawingWindow* Window = nullptr;

@@ -105,6 +105,7 @@ const TEntityStart EntityStarts[] = {
     {"SPLINE", StartSpline},
     {"RAY", StartRay},
     {"XLINE", StartXLine},
+    {"HATCH", StartHatch},
 };
 
 // The edges of a 3DFACE, decided by which x values are set; group 70 hides the first to fourth

@@ -63,6 +63,7 @@ enum : std::int16_t {
     StateEllipse = 530,
     StateSpline = 540,
     StateInfiniteLine = 550, // RAY and XLINE
+    StateHatch = 560,
 };
 
 // The block being defined, or the one defined last.

@@ -42,6 +42,7 @@ void AnonymousBlockEntity(TDrawSession& s);
 void EllipseEntity(TDrawSession& s);
 void SplineEntity(TDrawSession& s);
 void InfiniteLineEntity(TDrawSession& s);
+void HatchEntity(TDrawSession& s);
 
 // Draws the arc, circle or solid that waits for its extrusion, if one does: at the end of the
 // reading, which no group 0 announces.
@@ -60,3 +61,4 @@ void StartEllipse(TDrawSession& s);
 void StartSpline(TDrawSession& s);
 void StartRay(TDrawSession& s);
 void StartXLine(TDrawSession& s);
+void StartHatch(TDrawSession& s);
