@@ -165,12 +165,12 @@ void TSvgTarget::PolyPolygon(const POINT* points, const int* counts, int polygon
     Put("\" d=\"");
     for (int i = 0; i < polygons; points += counts[i], ++i) {
         for (int k = 0; k < counts[i]; ++k) {
-            Put(k == 0 ? (i == 0 ? "M" : " M") : " L");
+            Put(k == 0 ? "M" : "L");
             PutCentre(points[k].x);
-            Put(",");
+            Put(" ");
             PutCentre(points[k].y);
         }
-        if (counts[i] > 0) Put(" Z");
+        if (counts[i] > 0) Put("Z");
     }
     Put("\"/>\n");
 }
