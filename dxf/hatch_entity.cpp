@@ -38,6 +38,7 @@ constexpr TGroupField ColourGroups[] = {{62, &E::Colour}};
 constexpr int PolylinePathBit = 2;
 constexpr double Radians = std::numbers::pi / 180;
 constexpr double FirstExtendedData = 1000;
+constexpr std::size_t HatchBlockSegments = 2048;
 
 // The groups that come after the boundary and so end it: style, pattern type, angle, scale,
 // double flag, pattern lines, pixel size, seed points, gradient.
@@ -407,17 +408,36 @@ void FillSolid(TDrawSession& s) {
     s.Out->FilledRings(h.World, h.Sizes, h.RingCount, s.Run.Entity.Colour);
 }
 
+// The segments of the pattern, counted without drawing them, up to limit.
+std::size_t PatternSegments(H& h, const TRings& rings, std::size_t limit) {
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < h.LineCount && n <= limit; ++i) {
+        const H::TPatternLine& p = h.Lines[i];
+        const THatchLine line{
+            p.Angle * Radians, p.Base, p.Offset, {h.Dashes + p.FirstDash, p.DashCount}};
+        HatchLines(rings, line, *h.Scan, [&](TVec2, TVec2) { ++n; });
+    }
+    return n;
+}
+
 // The pattern's lines inside the rings; false when no family could be drawn because they are too
-// dense to tell apart from a solid fill, which the hatch then gets instead.
+// dense to tell apart from a solid fill, which the hatch then gets instead. A block definition
+// keeps a pattern of at most HatchBlockSegments lines, a record each, and the fill in place of a
+// denser one: the records of a drawing are few.
 bool FillPattern(TDrawSession& s) {
     H& h = *s.Hatch;
     if (!h.Scan) h.Scan = std::make_unique<TRingScan>();
     const TObjectAxes axes = EntityAxes(s.Run.Entity);
     const TRings rings{{h.Points, h.PointCount}, {h.Sizes, h.RingCount}};
+    const bool recorded = s.Out == &s.Recorded || s.Out == &s.RecordedAndShown;
+    if (recorded && PatternSegments(h, rings, HatchBlockSegments) > HatchBlockSegments)
+        return false;
     const double colour = s.Run.Entity.Colour;
     bool some = false, dense = false;
+    double segments = 0;
     auto segment = [&](TVec2 a, TVec2 b) {
         s.Out->Line(ToWorld(s, axes, a), ToWorld(s, axes, b), colour);
+        ++segments;
     };
     for (std::size_t i = 0; i < h.LineCount; ++i) {
         const H::TPatternLine& p = h.Lines[i];
@@ -428,7 +448,8 @@ bool FillPattern(TDrawSession& s) {
             dense = true;
         else
             some = true;
-        if (drawn == TFillOutcome::Truncated) break;
+        // One call's bound holds for the whole hatch, however many families it has.
+        if (drawn == TFillOutcome::Truncated || segments >= MaxHatchSegments) break;
     }
     return some || !dense;
 }

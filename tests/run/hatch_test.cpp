@@ -326,6 +326,28 @@ TEST(Hatch, PatternLinesAreDrawnInsideTheBoundaryOnly) {
     }
 }
 
+// A block keeps a pattern as its lines, and one too dense to keep as lines as its fill.
+TEST(Hatch, BlocksKeepPatternsAsLinesOrFill) {
+    auto drawn = [](const TPairs& pattern) {
+        TRunHarness run;
+        run.UseDxf(
+            Drawing(Section("HEADER", PixelExtents()) +
+                    Section("BLOCKS", Block("P", 0, 0, Hatch({Square(0, 0, 100, 100)}, pattern))) +
+                    Section("ENTITIES", Insert("P", 100, 100))));
+        run.Run(true);
+        EXPECT_TRUE(run.Messages().empty());
+        return run.Trace();
+    };
+    // Lines at y = 25 and 75 of the block, inserted at (100, 100).
+    const Lines lines = drawn(Pattern({PatternLine(0, 0, 25, 0, 50)}));
+    EXPECT_EQ(Segments(lines), (Lines{"100,275 200,275", "100,225 200,225"}));
+    // 10,000 lines, far more than a block keeps.
+    const Lines filled = drawn(Pattern({PatternLine(0, 0, 0.005, 0, 0.01)}));
+    EXPECT_TRUE(Segments(filled).empty());
+    EXPECT_EQ(Only(filled, {"POLYPOLYGON"}),
+              Lines{"POLYPOLYGON (100,300) (200,300) (200,200) (100,200)"});
+}
+
 // Fill colours and planes.
 TEST(Hatch, FillsInItsColourInTheWorldPlane) {
     struct Case {
@@ -446,6 +468,20 @@ TEST(Hatch, BadInputEndsInAPicture) {
         EXPECT_EQ(Segments(run.Trace()).back(), "0,400 1,400");
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
     }
+}
+
+// 256 families of short dashes over the whole window: each alone would make a million
+// segments; the hatch as a whole stops at about that many.
+TEST(Hatch, ManyDenseFamiliesEndQuickly) {
+    std::vector<TPairs> families;
+    for (int i = 0; i < 256; ++i)
+        families.push_back(PatternLine(i, 0, 0, 0, 0.5, {0.1, -0.1}));
+    TRunHarness run;
+    run.UseDxf(InView(Hatch({Square(0, 0, 640, 400)}, Pattern(families))));
+    const auto start = std::chrono::steady_clock::now();
+    run.Run(false);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    EXPECT_TRUE(run.Messages().empty());
 }
 
 } // namespace
