@@ -1,6 +1,6 @@
 // What a HATCH needs while it is read: its boundary rings, its pattern lines and the working space
-// of its spline edges and pattern fill, in buffers of fixed size (about 3.6 MB with the scan of a
-// pattern fill, made on the run's first HATCH and reused by every later one).
+// of its spline edges and pattern fill, in buffers of fixed size (about 0.9 MB, and 2.9 MB more for
+// the scan of a pattern fill, made on the run's first HATCH and reused by every later one).
 //
 // A boundary set holds at most HatchPoints points over HatchRings rings (paths); a hatch with
 // more is drawn as its boundary without fill: what was held is outlined and the rest streamed as
