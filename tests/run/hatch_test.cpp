@@ -457,16 +457,17 @@ TEST(Hatch, BadInputEndsInAPicture) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto start = std::chrono::steady_clock::now();
         TRunHarness run;
         run.UseDxf(InView(c.entities + Line(0, 0, 1, 0)));
+        const auto start = std::chrono::steady_clock::now();
         run.Run(true);
+        const auto took = std::chrono::steady_clock::now() - start;
         EXPECT_TRUE(run.Messages().empty());
         const Lines calls = Calls(run.Trace());
         EXPECT_EQ(Only(calls, {"POLYPOLYGON"}).size(), c.filled);
         // The line after it is still drawn: the reading went on.
         EXPECT_EQ(Segments(run.Trace()).back(), "0,400 1,400");
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+        EXPECT_LT(took, std::chrono::seconds(60)); // a second or less, several under sanitizers
     }
 }
 
@@ -480,7 +481,7 @@ TEST(Hatch, ManyDenseFamiliesEndQuickly) {
     run.UseDxf(InView(Hatch({Square(0, 0, 640, 400)}, Pattern(families))));
     const auto start = std::chrono::steady_clock::now();
     run.Run(false);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60));
     EXPECT_TRUE(run.Messages().empty());
 }
 
