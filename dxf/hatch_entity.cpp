@@ -10,8 +10,9 @@
 //
 // Drawn at the next group 0: a solid fill (70 = 1), a gradient (450 = 1, in its first colour: 421
 // or 63) or a pattern without lines as one set of filled rings, even-odd; a pattern as its lines
-// (53, 43 ... 46, 49) clipped to the rings. A clockwise arc (73 = 0) gives its angles as seen from
-// below: it runs clockwise from -50 to -51.
+// (53, 43 ... 46, 49) clipped to the rings, or filled when its lines are too dense to tell apart.
+// A clockwise arc or elliptic arc (73 = 0) gives its angles as seen from below: it runs clockwise
+// from -50 to -51. A boundary larger than the buffer (hatch_state.h) is drawn as its outline.
 #include "dxf/entity_fields.h"
 #include "dxf/hatch_state.h"
 #include "dxf/interpreter_states.h"
