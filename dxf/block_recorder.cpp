@@ -49,6 +49,38 @@ void TBlockRecorder::FilledPolygon(const TWorldPoint* outline, std::size_t count
     Keep(KindSolid, {c1.X, c1.Y, c2.X, c2.Y, c3.X, c3.Y, c4.X, c4.Y, colour}, Block.Name.View());
 }
 
+void TBlockRecorder::FilledRings(const TWorldPoint* points, const std::uint32_t* ringSizes,
+                                 std::size_t ringCount, double colour) {
+    std::size_t total = 0;
+    for (std::size_t i = 0; i < ringCount; ++i)
+        total += ringSizes[i];
+    if (ringCount == 0) return;
+    if (total > MaxFilledRingPoints || ringCount > MaxFilledRings) {
+        TEntityOutput::FilledRings(points, ringSizes, ringCount, colour);
+        return;
+    }
+    Keep(KindFilledRings, {double(ringCount), double(total), colour}, Block.Name.View());
+    double data[EntityParameterCount] = {};
+    std::size_t used = 0;
+    auto put = [&](double v) {
+        data[used++] = v;
+        if (used < EntityParameterCount) return;
+        Keep(KindRingData, data, Block.Name.View());
+        used = 0;
+    };
+    for (std::size_t i = 0; i < ringCount; ++i)
+        put(ringSizes[i]);
+    for (std::size_t i = 0; i < total; ++i) {
+        put(points[i].X);
+        put(points[i].Y);
+    }
+    if (used > 0) {
+        for (std::size_t i = used; i < EntityParameterCount; ++i)
+            data[i] = 0;
+        Keep(KindRingData, data, Block.Name.View());
+    }
+}
+
 void TBlockRecorder::Insert(std::string_view block, const TPlacement& placement, double colour) {
     Keep(KindInsert,
          {placement.X, placement.Y, placement.XScale, placement.YScale, placement.Rotation, colour,

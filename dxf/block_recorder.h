@@ -23,6 +23,10 @@ class TBlockRecorder final : public TEntityOutput {
     // Four vertices are kept as a solid; other outlines have no record yet.
     void FilledPolygon(const TWorldPoint* outline, std::size_t count, double colour) override;
     void Insert(std::string_view block, const TPlacement& placement, double colour) override;
+    // A header record and its data records; more than MaxFilledRingPoints or MaxFilledRings are
+    // kept as their outlines.
+    void FilledRings(const TWorldPoint* points, const std::uint32_t* ringSizes,
+                     std::size_t ringCount, double colour) override;
     void TextStart(double colour) override;
     void InfiniteLine(TWorldPoint base, TWorldPoint direction, bool ray, double colour) override;
 
@@ -48,6 +52,7 @@ class TDiscardOutput final : public TEntityOutput {
     void Polyline(const TWorldPoint*, std::size_t, double) override {}
     void FilledPolygon(const TWorldPoint*, std::size_t, double) override {}
     void Insert(std::string_view, const TPlacement&, double) override {}
+    void FilledRings(const TWorldPoint*, const std::uint32_t*, std::size_t, double) override {}
     void TextStart(double colour) override {
         if (Pens) SelectColourPen(*Pens, ToMetafile, colour);
     }

@@ -148,6 +148,9 @@ void DispatchPair(TDrawSession& s) {
     case StateHelixTail:
         HelixTail(s);
         break;
+    case StateHatch:
+        HatchEntity(s);
+        break;
     default:
         break; // stopped: the pair is not looked at
     }

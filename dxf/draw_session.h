@@ -5,6 +5,7 @@
 
 #include "dxf/block_recorder.h"
 #include "dxf/group_reader.h"
+#include "dxf/hatch_state.h"
 #include "dxf/interpreter_state.h"
 #include "dxf/kind_buffers.h"
 #include "dxf/vertex_buffers.h"
@@ -57,6 +58,7 @@ struct TDrawSession {
         if (!SubdMesh) SubdMesh = std::make_unique<TSubdMeshState>();
         return *SubdMesh;
     }
+    std::unique_ptr<THatchState> Hatch; // made at the first HATCH
 
     // Where entities go outside block definitions: drawn, or measured.
     TDrawingWindow* Window = nullptr;

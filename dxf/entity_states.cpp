@@ -113,6 +113,7 @@ const TEntityStart EntityStarts[] = {
     {"MLINE", StartMLine},
     {"MESH", StartMesh},
     {"HELIX", StartHelix},
+    {"HATCH", StartHatch},
 };
 
 // The edges of a 3DFACE, decided by which x values are set; group 70 hides the first to fourth

@@ -75,6 +75,7 @@ enum : std::int16_t {
     StateHelix = 610,     // its spline's groups
     StateHelixTail = 611, // its own groups, after them
     StateAttribute = 620, // ATTRIB and ATTDEF
+    StateHatch = 560,
 };
 
 // The block being defined, or the one defined last.

@@ -57,6 +57,7 @@ void MLineEntity(TDrawSession& s);
 void MeshEntity(TDrawSession& s);
 void HelixEntity(TDrawSession& s);
 void HelixTail(TDrawSession& s);
+void HatchEntity(TDrawSession& s);
 
 // Draws the arc, circle or solid that waits for its extrusion, if one does: at the end of the
 // reading, which no group 0 announces.
@@ -82,3 +83,4 @@ void StartMultiLeader(TDrawSession& s);
 void StartMLine(TDrawSession& s);
 void StartMesh(TDrawSession& s);
 void StartHelix(TDrawSession& s);
+void StartHatch(TDrawSession& s);

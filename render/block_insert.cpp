@@ -137,6 +137,50 @@ void TBlockExpansion::Replay(TEntityOutput& out, const TEntityRecord& e) {
     }
 }
 
+int TBlockExpansion::ReplayRings(TEntityOutput& out, const TEntityRecord& header, int index,
+                                 int last) {
+    const double rings = header.P1, total = header.P2;
+    if (!(rings >= 1 && rings <= double(MaxFilledRings) && total >= 0 &&
+          total <= double(MaxFilledRingPoints)) ||
+        rings != std::floor(rings) || total != std::floor(total))
+        return index;
+    const std::size_t ringCount = std::size_t(rings), pointCount = std::size_t(total);
+    const std::size_t values = ringCount + 2 * pointCount;
+    const int records = int((values + EntityParameterCount - 1) / EntityParameterCount);
+    if (records > last - index) return last;
+    if (!Rings) Rings = std::make_unique<TRingBuffer>();
+    TRingBuffer& r = *Rings;
+    std::size_t at = 0, sum = 0;
+    TEntityRecord e;
+    for (int k = 1; k <= records; ++k) {
+        if (RecordBudget <= 0) return index + k - 1;
+        --RecordBudget;
+        Tables.EntityStore.Get(std::int16_t(index + k), &e);
+        if (e.Kind != KindRingData) return index + k - 1;
+        const double v[EntityParameterCount] = {e.P1, e.P2, e.P3, e.P4, e.P5,
+                                                e.P6, e.P7, e.P8, e.P9};
+        for (double x : v) {
+            if (at >= values) break;
+            if (at < ringCount) {
+                r.Sizes[at] = !(x >= 0) ? 0 : x > total ? std::uint32_t(total) : std::uint32_t(x);
+                sum += r.Sizes[at];
+            } else {
+                const std::size_t n = at - ringCount;
+                if (n % 2 == 0)
+                    r.Points[n / 2].X = x;
+                else
+                    r.Points[n / 2].Y = x;
+            }
+            ++at;
+        }
+    }
+    if (sum != pointCount) return index + records; // sizes that do not add up: not ours
+    for (std::size_t n = 0; n < pointCount; ++n)
+        Transform(r.Points[n].X, r.Points[n].Y);
+    out.FilledRings(r.Points, r.Sizes, ringCount, header.P3);
+    return index + records;
+}
+
 void TBlockExpansion::Insert(TEntityOutput& out, std::string_view block,
                              const TPlacement& placement) {
     std::int16_t index;
@@ -192,7 +236,10 @@ void TBlockExpansion::InsertBlock(TEntityOutput& out, std::int16_t blockIndex,
             --RecordBudget;
             TEntityRecord e;
             Tables.EntityStore.Get(std::int16_t(i), &e);
-            Replay(out, e);
+            if (e.Kind == KindFilledRings)
+                i = ReplayRings(out, e, i, b.Last);
+            else
+                Replay(out, e);
         }
     --Depth;
 }

@@ -7,6 +7,7 @@
 #include "render/turn.h"
 
 #include <cstdint>
+#include <memory>
 #include <string_view>
 
 struct TDrawingTables;
@@ -50,6 +51,9 @@ class TBlockExpansion {
   private:
     void InsertBlock(TEntityOutput& out, std::int16_t blockIndex, const TPlacement& placement);
     void Replay(TEntityOutput& out, const TEntityRecord& e);
+    // The filled rings whose header record is at index, read from the data records after it up
+    // to last; returns the index of the last record read.
+    int ReplayRings(TEntityOutput& out, const TEntityRecord& header, int index, int last);
     void TopLevelArc(TEntityOutput& out, const TEntityRecord& e);
     void NestedArc(TEntityOutput& out, const TEntityRecord& e);
     void Transform(double& x, double& y) const;
@@ -60,4 +64,10 @@ class TBlockExpansion {
     TInsertFrame Stack[InsertStackSize]; // frame k (1 ... Depth) at index k - 1
     TWorldPoint ArcPoints[MaxArcSegments + 1];
     TTurn ArrayTurn;
+    // The points of filled rings being replayed: about 260 KB, made when a block first holds some.
+    struct TRingBuffer {
+        TWorldPoint Points[MaxFilledRingPoints];
+        std::uint32_t Sizes[MaxFilledRings];
+    };
+    std::unique_ptr<TRingBuffer> Rings;
 };

@@ -199,6 +199,31 @@ void TDrawOutput::FilledPolygon(const TWorldPoint* outline, std::size_t count, d
     OutPolygon(Window, ToMetafile, Pixels.data(), int(count), colour);
 }
 
+void TDrawOutput::FilledRings(const TWorldPoint* points, const std::uint32_t* ringSizes,
+                              std::size_t ringCount, double colour) {
+    Pixels.clear();
+    RingPixels.clear();
+    for (std::size_t i = 0; i < ringCount; points += ringSizes[i], ++i) {
+        const std::size_t start = Pixels.size();
+        for (std::uint32_t k = 0; k < ringSizes[i]; ++k) {
+            const POINT p{View.MapX(points[k].X), View.MapY(points[k].Y)};
+            if (Pixels.size() > start && Pixels.back().x == p.x && Pixels.back().y == p.y) continue;
+            Pixels.push_back(p);
+        }
+        // The ring closes on its first pixel: a last one equal to it adds nothing.
+        if (Pixels.size() > start + 1 && Pixels.back().x == Pixels[start].x &&
+            Pixels.back().y == Pixels[start].y)
+            Pixels.pop_back();
+        if (Pixels.size() < start + 2)
+            Pixels.resize(start);
+        else
+            RingPixels.push_back(int(Pixels.size() - start));
+    }
+    if (RingPixels.empty()) return;
+    OutPolyPolygon(Window, ToMetafile, Pixels.data(), RingPixels.data(), int(RingPixels.size()),
+                   colour);
+}
+
 void TDrawOutput::Insert(std::string_view block, const TPlacement& placement, double) {
     Blocks.Insert(*this, block, placement);
 }

@@ -1,8 +1,8 @@
 // The drawing output: entities drawn through the view onto the window and, while a metafile is
 // recorded, the metafile, with the run's pens. Lines, point crosses, arcs and circles as
-// 10-degree polylines in pixels, filled solids, and the blocks that inserts name. In a view that
-// the person zoomed into, lines, polylines, arcs and solids are cut at the edges of the 16-bit
-// pixel range instead of having their far points clamped to it.
+// 10-degree polylines in pixels, filled solids and rings, and the blocks that inserts name. In a
+// view that the person zoomed into, lines, polylines, arcs and solids are cut at the edges of the
+// 16-bit pixel range instead of having their far points clamped to it.
 #pragma once
 
 #include "render/block_insert.h"
@@ -26,6 +26,10 @@ class TDrawOutput final : public TEntityOutput {
     void Polyline(const TWorldPoint* points, std::size_t count, double colour) override;
     void FilledPolygon(const TWorldPoint* outline, std::size_t count, double colour) override;
     void Insert(std::string_view block, const TPlacement& placement, double colour) override;
+    // One POLYPOLYGON: each ring in pixels without repeated neighbours; rings of fewer than two
+    // pixels are left out.
+    void FilledRings(const TWorldPoint* points, const std::uint32_t* ringSizes,
+                     std::size_t ringCount, double colour) override;
     void TextStart(double colour) override;
     // Clipped to the view's world rectangle, drawn as a line.
     void InfiniteLine(TWorldPoint base, TWorldPoint direction, bool ray, double colour) override;
@@ -43,6 +47,7 @@ class TDrawOutput final : public TEntityOutput {
     bool ToMetafile;
     const TView& View;
     TBlockExpansion& Blocks;
-    TTurn ArcTurn;             // of the last arc's rotation
-    std::vector<POINT> Pixels; // of the polygon being filled
+    TTurn ArcTurn;               // of the last arc's rotation
+    std::vector<POINT> Pixels;   // of the polygon being filled
+    std::vector<int> RingPixels; // how many of Pixels each ring of FilledRings has
 };

@@ -7,6 +7,7 @@
 #include "render/world_geometry.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 // An arc of the ellipse with semi-axes RX and RY about Centre, from Start to End (degrees,
@@ -19,6 +20,11 @@ struct TArcShape {
     double End = 0;
     double Rotation = 0;
 };
+
+// The most that one set of filled rings may hold for block definitions to keep it (a HATCH keeps
+// no more in its own buffer): points over all its rings, and rings.
+constexpr std::size_t MaxFilledRingPoints = 16384;
+constexpr std::size_t MaxFilledRings = 1024;
 
 // Where and how a block is inserted: scaled first, then turned about its base point, then its
 // base point moved onto (X, Y). An array repeats it Columns x Rows times, the copies spaced along
@@ -49,6 +55,17 @@ class TEntityOutput {
     // outlines of four vertices: the solids.
     virtual void FilledPolygon(const TWorldPoint* outline, std::size_t count, double colour) = 0;
     virtual void Insert(std::string_view block, const TPlacement& placement, double colour) = 0;
+    // Closed rings filled as one by the even-odd rule, so that a ring inside another is a hole,
+    // and each outlined (a HATCH's solid fill): ringSizes[i] points each, one ring after another
+    // in points. By default only the outlines are drawn.
+    virtual void FilledRings(const TWorldPoint* points, const std::uint32_t* ringSizes,
+                             std::size_t ringCount, double colour) {
+        for (std::size_t i = 0; i < ringCount; points += ringSizes[i], ++i) {
+            if (ringSizes[i] == 0) continue;
+            Polyline(points, ringSizes[i], colour);
+            Line(points[ringSizes[i] - 1], points[0], colour);
+        }
+    }
     // A text chooses its pen once; its strokes follow as lines.
     virtual void TextStart(double colour) = 0;
     // The line through base along direction (XLINE), or with ray its half from base onwards
@@ -85,6 +102,11 @@ class TBothOutputs final : public TEntityOutput {
     void Insert(std::string_view block, const TPlacement& placement, double colour) override {
         First.Insert(block, placement, colour);
         Second.Insert(block, placement, colour);
+    }
+    void FilledRings(const TWorldPoint* points, const std::uint32_t* ringSizes,
+                     std::size_t ringCount, double colour) override {
+        First.FilledRings(points, ringSizes, ringCount, colour);
+        Second.FilledRings(points, ringSizes, ringCount, colour);
     }
     // The pen is chosen once, by the output that draws.
     void TextStart(double colour) override { Second.TextStart(colour); }

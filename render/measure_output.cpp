@@ -37,6 +37,12 @@ void TMeasureOutput::FilledPolygon(const TWorldPoint* outline, std::size_t count
     Polyline(outline, count, 0);
 }
 
+void TMeasureOutput::FilledRings(const TWorldPoint* points, const std::uint32_t* ringSizes,
+                                 std::size_t ringCount, double) {
+    for (std::size_t i = 0; i < ringCount; points += ringSizes[i], ++i)
+        Polyline(points, ringSizes[i], 0);
+}
+
 void TMeasureOutput::Insert(std::string_view block, const TPlacement& placement, double) {
     Blocks.Insert(*this, block, placement);
 }

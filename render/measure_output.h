@@ -16,6 +16,8 @@ class TMeasureOutput final : public TEntityOutput {
     void Polyline(const TWorldPoint* points, std::size_t count, double colour) override;
     void FilledPolygon(const TWorldPoint* outline, std::size_t count, double colour) override;
     void Insert(std::string_view block, const TPlacement& placement, double colour) override;
+    void FilledRings(const TWorldPoint* points, const std::uint32_t* ringSizes,
+                     std::size_t ringCount, double colour) override;
     void TextStart(double colour) override;
     // An infinite line counts for nothing: the view is fitted to what has a box.
     void InfiniteLine(TWorldPoint, TWorldPoint, bool, double) override {}

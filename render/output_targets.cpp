@@ -73,3 +73,21 @@ void OutPolygon(TDrawingWindow& window, bool toMetafile, const POINT* points, in
     DeleteObject(brush);
     if (window.Svg) window.Svg->Polygon(points, count, fill);
 }
+
+void OutPolyPolygon(TDrawingWindow& window, bool toMetafile, const POINT* points, const int* counts,
+                    int polygons, double colour) {
+    SelectColourPen(window, toMetafile, colour);
+    const COLORREF fill = PenPalette[PenSlot(colour)];
+    HBRUSH brush = CreateSolidBrush(fill);
+    HGDIOBJ windowBrush = SelectObject(window.WindowDC, brush);
+    PolyPolygon(window.WindowDC, points, counts, polygons);
+    HGDIOBJ metafileBrush = nullptr;
+    if (toMetafile) {
+        metafileBrush = SelectObject(window.MetafileDC, brush);
+        PolyPolygon(window.MetafileDC, points, counts, polygons);
+    }
+    SelectObject(window.WindowDC, windowBrush);
+    if (toMetafile) SelectObject(window.MetafileDC, metafileBrush);
+    DeleteObject(brush);
+    if (window.Svg) window.Svg->PolyPolygon(points, counts, polygons, fill);
+}

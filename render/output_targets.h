@@ -1,7 +1,7 @@
 // Output targets and pens: every drawing call of a run goes out through SelectColourPen,
-// OutMoveTo, OutLineTo and OutPolygon, to the window's DC and, while a metafile is recorded, to
-// the metafile's DC too: the window first, then the same call on the metafile, then on the
-// window's SVG picture when it has one.
+// OutMoveTo, OutLineTo, OutPolygon and OutPolyPolygon, to the window's DC and, while a metafile is
+// recorded, to the metafile's DC too: the window first, then the same call on the metafile, then on
+// the window's SVG picture when it has one.
 #pragma once
 
 #include "platform/win16.h"
@@ -70,3 +70,6 @@ void OutLineTo(TDrawingWindow& window, bool toMetafile, std::int16_t x, std::int
 // it and deleted after; each DC gets its own brush back.
 void OutPolygon(TDrawingWindow& window, bool toMetafile, const POINT* points, int count,
                 double colour);
+// Polygons filled as one, even-odd, and each outlined, as OutPolygon: counts[i] points each.
+void OutPolyPolygon(TDrawingWindow& window, bool toMetafile, const POINT* points, const int* counts,
+                    int polygons, double colour);

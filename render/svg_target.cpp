@@ -168,6 +168,27 @@ void TSvgTarget::Polygon(const POINT* points, int count, COLORREF fill) {
     Put("\"/>\n");
 }
 
+void TSvgTarget::PolyPolygon(const POINT* points, const int* counts, int polygons, COLORREF fill) {
+    EndChain();
+    ClosePath();
+    if (!points || !counts || polygons < 1) return;
+    Put("<path stroke=\"");
+    PutColour(Pen);
+    Put("\" fill=\"");
+    PutColour(fill);
+    Put("\" d=\"");
+    for (int i = 0; i < polygons; points += counts[i], ++i) {
+        for (int k = 0; k < counts[i]; ++k) {
+            Put(k == 0 ? "M" : "L");
+            PutCentre(points[k].x);
+            Put(" ");
+            PutCentre(points[k].y);
+        }
+        if (counts[i] > 0) Put("Z");
+    }
+    Put("\"/>\n");
+}
+
 bool TSvgTarget::Commit() {
     if (InMemory) {
         bool whole = Begun;

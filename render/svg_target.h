@@ -38,6 +38,8 @@ class TSvgTarget {
     void MoveTo(int x, int y);
     void LineTo(int x, int y);
     void Polygon(const POINT* points, int count, COLORREF fill);
+    // Several polygons as one path, filled even-odd (one inside another is a hole).
+    void PolyPolygon(const POINT* points, const int* counts, int polygons, COLORREF fill);
 
     // Ends the picture and moves it over its name; false, with the temporary file removed, when
     // it was never begun or some of it could not be written. In memory: false, with nothing

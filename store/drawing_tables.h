@@ -19,6 +19,10 @@ constexpr std::uint8_t KindPoint = 3;
 constexpr std::uint8_t KindSolid = 5;
 constexpr std::uint8_t KindInsert = 6;
 constexpr std::uint8_t KindInfiniteLine = 7; // a RAY or XLINE: base, direction, ray, colour
+// Filled rings (a HATCH's solid fill): rings, points, colour; the records that follow it, of
+// KindRingData, hold the ring sizes and then the x and y of every point, nine numbers a record.
+constexpr std::uint8_t KindFilledRings = 8;
+constexpr std::uint8_t KindRingData = 9;
 
 constexpr int EntityParameterCount = 9;
 

@@ -49,6 +49,26 @@ BOOL Polygon(HDC handle, const POINT* points, int count) {
     return TRUE;
 }
 
+BOOL PolyPolygon(HDC handle, const POINT* points, const int* counts, int polygons) {
+    DeviceContext* dc = FindDC(handle);
+    if (!dc || !points || !counts || polygons < 1) return FALSE;
+    for (int i = 0; i < polygons; ++i)
+        if (counts[i] < 2) return FALSE;
+    if (dc->recording) {
+        dc->recording->PolyPolygon(points, counts, polygons);
+        return TRUE;
+    }
+    if (!dc->surface) return TRUE;
+    Pixel pixel;
+    if (BrushPixel(dc->brush, pixel))
+        raster::FillPolyPolygon(*dc->surface, pixel, points, counts, polygons);
+    if (dc->penPaints)
+        for (int i = 0; i < polygons; points += counts[i], ++i)
+            raster::PolygonOutline(*dc->surface, dc->penPixel, points, counts[i]);
+    dc->surface->Changed();
+    return TRUE;
+}
+
 int FillRect(HDC handle, const RECT* rect, HBRUSH brush) {
     DeviceContext* dc = FindDC(handle);
     Pixel pixel;

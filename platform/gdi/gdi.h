@@ -7,7 +7,8 @@
 //   the point current. Polygon draws its closed outline with the pen and fills the inside with
 //   the brush, alternate (even-odd) rule. FillRect leaves out the right and bottom edges.
 // - Lines and polygons are clipped to the surface before they are rasterised.
-// - A metafile DC (CreateMetaFile) records SelectObject, MoveTo, LineTo and Polygon into a
+// - A metafile DC (CreateMetaFile) records SelectObject, MoveTo, LineTo, Polygon and PolyPolygon
+// into a
 //   standard Windows metafile; CloseMetaFile puts the finished file in place atomically.
 #pragma once
 
@@ -60,6 +61,9 @@ HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height);
 DWORD MoveTo(HDC dc, int x, int y);
 BOOL LineTo(HDC dc, int x, int y);
 BOOL Polygon(HDC dc, const POINT* points, int count);
+// Several polygons, counts[i] points each one after another in points, filled as one by the
+// alternate rule (one inside another is a hole) and each outlined.
+BOOL PolyPolygon(HDC dc, const POINT* points, const int* counts, int polygons);
 int FillRect(HDC dc, const RECT* rect, HBRUSH brush);
 BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
             DWORD rop);

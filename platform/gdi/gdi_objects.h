@@ -49,6 +49,8 @@ class MetafileRecording {
     virtual void MoveTo(std::int16_t x, std::int16_t y) = 0;
     virtual void LineTo(std::int16_t x, std::int16_t y) = 0;
     virtual void Polygon(const POINT* points, int count) = 0;
+    // Polygons filled as one; a recording that keeps no file may leave it out.
+    virtual void PolyPolygon(const POINT* /*points*/, const int* /*counts*/, int /*polygons*/) {}
     // The object is being deleted: a recording that holds it in its object table frees the index.
     virtual void ObjectDeleted(HGDIOBJ object) = 0;
 };

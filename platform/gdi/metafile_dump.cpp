@@ -51,6 +51,33 @@ std::string Points(const MetafileRecord& r, bool& ok) {
     return text;
 }
 
+// The points of a POLYPOLYGON, its polygons apart by " /".
+std::string PolyPoints(const MetafileRecord& r, bool& ok) {
+    const std::size_t size = r.params.size();
+    const std::uint8_t* p = r.params.data();
+    ok = size >= wmf::CountBytes;
+    if (!ok) return {};
+    const std::size_t polygons = wmf::Get16(p);
+    ok = size >= wmf::CountBytes * (1 + polygons);
+    if (!ok) return {};
+    std::size_t total = 0;
+    for (std::size_t i = 0; i < polygons; ++i)
+        total += wmf::Get16(p + wmf::CountBytes * (1 + i));
+    const std::uint8_t* at = p + wmf::CountBytes * (1 + polygons);
+    ok = std::size_t(p + size - at) >= total * wmf::PointBytes;
+    if (!ok) return {};
+    std::string text;
+    for (std::size_t i = 0; i < polygons; ++i) {
+        if (i > 0) text += " /";
+        const std::size_t count = wmf::Get16(p + wmf::CountBytes * (1 + i));
+        for (std::size_t k = 0; k < count; ++k, at += wmf::PointBytes) {
+            POINT q = wmf::DecodeArrayPoint(at);
+            text += " (" + std::to_string(q.x) + "," + std::to_string(q.y) + ")";
+        }
+    }
+    return text;
+}
+
 // The line of one record; ok false when the record is too short for its own fields.
 std::string RecordLine(const MetafileRecord& r, IndexPool& indices, bool& ok) {
     const std::uint8_t* p = r.params.data();
@@ -88,6 +115,11 @@ std::string RecordLine(const MetafileRecord& r, IndexPool& indices, bool& ok) {
     case wmf::META_POLYLINE: {
         std::string points = Points(r, ok);
         if (ok) return name + points;
+        break;
+    }
+    case wmf::META_POLYPOLYGON: {
+        std::string rings = PolyPoints(r, ok);
+        if (ok) return name + rings;
         break;
     }
     case wmf::META_EOF:

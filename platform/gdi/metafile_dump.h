@@ -6,6 +6,7 @@
 //   MOVETO 0 0
 //   LINETO 640 400
 //   POLYGON (0,0) (10,0) (10,10)
+//   POLYPOLYGON (0,0) (10,0) (10,10) / (2,1) (8,1) (8,7)
 //   DELETEOBJECT 1
 //   EOF
 //

@@ -1,5 +1,6 @@
 // Recording a metafile: the DC of CreateMetaFile turns pen and brush selections, moves, lines and
-// polygons into records, and CloseMetaFile puts the finished file in place.
+// polygons (single and several as one) into records, and CloseMetaFile puts the finished file in
+// place.
 #include "platform/gdi/gdi_objects.h"
 #include "platform/gdi/metafile_format.h"
 #include "platform/gdi/metafile_object_table.h"
@@ -25,6 +26,7 @@ class FileRecording final : public MetafileRecording {
     void MoveTo(std::int16_t x, std::int16_t y) override { Point(wmf::META_MOVETO, x, y); }
     void LineTo(std::int16_t x, std::int16_t y) override { Point(wmf::META_LINETO, x, y); }
     void Polygon(const POINT* points, int count) override;
+    void PolyPolygon(const POINT* points, const int* counts, int polygons) override;
     void ObjectDeleted(HGDIOBJ object) override;
 
     // Completes the file and moves it into place: its handle, or 0 (and no file) on failure.
@@ -109,6 +111,28 @@ void FileRecording::Polygon(const POINT* points, int count) {
     wmf::Put16(p, std::uint16_t(n));
     p += wmf::CountBytes;
     for (std::size_t i = 0; i < n; ++i, p += wmf::PointBytes) {
+        wmf::Put16(p, std::uint16_t(points[i].x));
+        wmf::Put16(p + 2, std::uint16_t(points[i].y));
+    }
+}
+
+void FileRecording::PolyPolygon(const POINT* points, const int* counts, int polygons) {
+    if (polygons < 1 || std::size_t(polygons) > wmf::MaxPoints) return;
+    std::size_t total = 0;
+    for (int i = 0; i < polygons; ++i) {
+        if (counts[i] < 0 || std::size_t(counts[i]) > wmf::MaxPoints) return;
+        total += std::size_t(counts[i]);
+    }
+    const std::size_t n = std::size_t(polygons);
+    const std::size_t bytes = wmf::CountBytes * (1 + n) + total * wmf::PointBytes;
+    if (bytes > wmf::MaxPolyParamBytes) return; // more than players keep of a record
+    std::uint8_t* p = writer_.Begin(wmf::META_POLYPOLYGON, bytes);
+    if (!p) return;
+    wmf::Put16(p, std::uint16_t(n));
+    p += wmf::CountBytes;
+    for (std::size_t i = 0; i < n; ++i, p += wmf::CountBytes)
+        wmf::Put16(p, std::uint16_t(counts[i]));
+    for (std::size_t i = 0; i < total; ++i, p += wmf::PointBytes) {
         wmf::Put16(p, std::uint16_t(points[i].x));
         wmf::Put16(p + 2, std::uint16_t(points[i].y));
     }

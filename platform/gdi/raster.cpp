@@ -193,13 +193,10 @@ Edge MakeEdge(POINT a, POINT b, int top, int bottom) {
     return e;
 }
 
-// Sorts the edges of the polygon into those that cross the surface and those whose crossings
+// Adds the edges of one closed ring to those that cross the surface or to those whose crossings
 // all lie left of it, where only their count matters. Edges right of, above or below the
 // surface can change no pixel on it and are dropped.
-void CollectEdges(const Surface& s, const POINT* p, int count, PolygonScratch& k) {
-    k.edges.clear();
-    k.leftTop.clear();
-    k.leftBottom.clear();
+void AddRingEdges(const Surface& s, const POINT* p, int count, PolygonScratch& k) {
     for (int i = 0; i < count; ++i) {
         POINT a = p[i], b = p[i + 1 == count ? 0 : i + 1];
         if (a.y == b.y) continue;
@@ -213,6 +210,9 @@ void CollectEdges(const Surface& s, const POINT* p, int count, PolygonScratch& k
             k.edges.push_back(MakeEdge(a, b, top, bottom));
         }
     }
+}
+
+void SortEdges(PolygonScratch& k) {
     std::sort(k.edges.begin(), k.edges.end(),
               [](const Edge& e, const Edge& f) { return e.top < f.top; });
     std::sort(k.leftTop.begin(), k.leftTop.end());
@@ -232,12 +232,15 @@ void FillRow(Pixel* row, int width, Pixel pixel, bool startsInside, const std::v
     if (inside && width > from) std::fill(row + from, row + width, pixel);
 }
 
-} // namespace
+void ClearEdges(PolygonScratch& k) {
+    k.edges.clear();
+    k.leftTop.clear();
+    k.leftBottom.clear();
+}
 
-void FillPolygon(Surface& s, Pixel pixel, const POINT* points, int count) {
-    if (!points || count < 3 || s.width <= 0 || s.height <= 0) return;
-    thread_local PolygonScratch k;
-    CollectEdges(s, points, count, k);
+// Fills the rows crossed by the edges collected, by the even-odd rule.
+void FillEdges(Surface& s, Pixel pixel, PolygonScratch& k) {
+    SortEdges(k);
     if (k.edges.empty() && k.leftTop.empty()) return;
 
     int firstRow = s.height, endRow = 0;
@@ -276,6 +279,29 @@ void FillPolygon(Surface& s, Pixel pixel, const POINT* points, int count) {
         std::sort(k.crossings.begin(), k.crossings.end());
         FillRow(s.Row(y), s.width, pixel, leftOdd, k.crossings);
     }
+}
+
+} // namespace
+
+void FillPolygon(Surface& s, Pixel pixel, const POINT* points, int count) {
+    if (!points || count < 3 || s.width <= 0 || s.height <= 0) return;
+    thread_local PolygonScratch k;
+    ClearEdges(k);
+    AddRingEdges(s, points, count, k);
+    FillEdges(s, pixel, k);
+}
+
+void FillPolyPolygon(Surface& s, Pixel pixel, const POINT* points, const int* counts,
+                     int polygons) {
+    if (!points || !counts || s.width <= 0 || s.height <= 0) return;
+    thread_local PolygonScratch k;
+    ClearEdges(k);
+    for (int i = 0; i < polygons; ++i) {
+        if (counts[i] < 0) return;
+        if (counts[i] >= 3) AddRingEdges(s, points, counts[i], k);
+        points += counts[i];
+    }
+    FillEdges(s, pixel, k);
 }
 
 void PolygonOutline(Surface& s, Pixel pixel, const POINT* points, int count) {

@@ -15,6 +15,11 @@ void Line(Surface& surface, Pixel pixel, int x0, int y0, int x1, int y1);
 // lies inside. The outline is not drawn here.
 void FillPolygon(Surface& surface, Pixel pixel, const POINT* points, int count);
 
+// The inside of several closed polygons taken together, alternate rule: a polygon inside another
+// is a hole. counts gives the points of each, one after another in points.
+void FillPolyPolygon(Surface& surface, Pixel pixel, const POINT* points, const int* counts,
+                     int polygons);
+
 // The closed outline: Line from each point to the next and from the last back to the first.
 void PolygonOutline(Surface& surface, Pixel pixel, const POINT* points, int count);
 

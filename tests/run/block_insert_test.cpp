@@ -55,11 +55,19 @@ class InsertedRecords : public testing::TestWithParam<TInsertCase> {};
 
 TEST_P(InsertedRecords, DrawAtTheirPlaceInTheDrawing) {
     const TInsertCase& c = GetParam();
-    EXPECT_EQ(Only(Recorded(c.blocks, c.entities), {"PEN", "MOVETO", "LINETO", "POLYGON"}),
-              c.calls);
+    EXPECT_EQ(
+        Only(Recorded(c.blocks, c.entities), {"PEN", "MOVETO", "LINETO", "POLYGON", "POLYPOLYGON"}),
+        c.calls);
 }
 
 const TPairs LineB = Block("B", 0, 0, Line(0, 0, 1, 0));
+
+// A solid HATCH: the square from (0, 0) to (50, 50) with the hole from (10, 10) to (40, 40).
+const TPairs HatchWithHole = {
+    {0, "HATCH"}, {62, "4"},  {70, "1"},  {91, "2"},  {92, "2"},  {73, "1"},  {93, "4"},
+    {10, "0"},    {20, "0"},  {10, "50"}, {20, "0"},  {10, "50"}, {20, "50"}, {10, "0"},
+    {20, "50"},   {92, "2"},  {73, "1"},  {93, "4"},  {10, "10"}, {20, "10"}, {10, "40"},
+    {20, "10"},   {10, "40"}, {20, "40"}, {10, "10"}, {20, "40"}, {75, "0"},  {98, "0"}};
 
 INSTANTIATE_TEST_SUITE_P(
     Blocks, InsertedRecords,
@@ -93,6 +101,17 @@ INSTANTIATE_TEST_SUITE_P(
         TInsertCase{"BlockInsertedTwiceIsDrawnTwice", LineB,
                     Insert("B", 10, 10, 5, 5) + Insert("B", 20, 20, 5, 5),
                     Stroke(7, 10, 390, 15, 390) + Stroke(7, 20, 380, 25, 380)},
+        // Both rings of the fill through each insertion: doubled at (100, 100), mirrored in x
+        // at (400, 100).
+        TInsertCase{"FilledRingsAreTransformed",
+                    Block("H", 0, 0, HatchWithHole),
+                    Insert("H", 100, 100, 2, 2) + Insert("H", 400, 100, -1, 1),
+                    {"PEN 4",
+                     "POLYPOLYGON (100,300) (200,300) (200,200) (100,200) / (120,280) (180,280) "
+                     "(180,220) (120,220)",
+                     "PEN 4",
+                     "POLYPOLYGON (400,300) (350,300) (350,250) (400,250) / (390,290) (360,290) "
+                     "(360,260) (390,260)"}},
         TInsertCase{"EmptyBlockDrawsNothing", Block("E", 0, 0, {}), Insert("E", 10, 10), {}},
         TInsertCase{"UndefinedBlockDrawsNothing", LineB, Insert("NONE", 10, 10), {}},
         // The INSERT of a block that no BLOCK defines is skipped; its neighbours are drawn.

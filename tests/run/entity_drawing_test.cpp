@@ -113,6 +113,26 @@ TEST(EntityDrawing, RecordsOfOneEntity) {
           {10, "100"},
           {20, "100"}},
          {"SELECTOBJECT 0", "MOVETO 0 0", "LINETO 320 100"}},
+        // One polyline path (92 = 2) of three vertices, filled solid (70 = 1) in the white of
+        // the current colour: pen, its own brush, one POLYPOLYGON, the metafile's brush back.
+        {"a solid HATCH",
+         {{0, "HATCH"},
+          {70, "1"},
+          {91, "1"},
+          {92, "2"},
+          {73, "1"},
+          {93, "3"},
+          {10, "0"},
+          {20, "0"},
+          {10, "50"},
+          {20, "0"},
+          {10, "50"},
+          {20, "50"},
+          {75, "0"}},
+         {"SELECTOBJECT 0", "CREATEBRUSHINDIRECT 1 style=0 colour=255,255,255 hatch=0",
+          "SELECTOBJECT 1", "POLYPOLYGON (0,0) (320,0) (320,200)",
+          "CREATEBRUSHINDIRECT 2 style=0 colour=255,255,255 hatch=0", "SELECTOBJECT 2",
+          "DELETEOBJECT 1"}},
         // Groups after the last coordinate fall to state 40; a value that is no number counts
         // as -1.
         {"groups after the last coordinate are ignored",

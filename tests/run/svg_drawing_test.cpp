@@ -144,6 +144,16 @@ INSTANTIATE_TEST_SUITE_P(
             {},
             Solid({10, 10, 50, 10, 10, 30, 50, 30}, Blue),
             {R"(<polygon stroke="#0000ff" fill="#0000ff" points="10.5,390.5 50.5,390.5 50.5,370.5 10.5,370.5"/>)"}},
+        // A HATCH's square with a square hole: one path of two rings, filled even-odd.
+        TSvgCase{
+            "SolidHatch",
+            {},
+            TPairs{{0, "HATCH"}, {62, "5"},  {70, "1"},  {91, "2"},  {92, "2"},  {73, "1"},
+                   {93, "4"},    {10, "10"}, {20, "10"}, {10, "50"}, {20, "10"}, {10, "50"},
+                   {20, "50"},   {10, "10"}, {20, "50"}, {92, "2"},  {73, "1"},  {93, "4"},
+                   {10, "20"},   {20, "20"}, {10, "40"}, {20, "20"}, {10, "40"}, {20, "40"},
+                   {10, "20"},   {20, "40"}, {75, "0"}},
+            {R"(<path stroke="#0000ff" fill="#0000ff" d="M10.5 390.5L50.5 390.5L50.5 350.5L10.5 350.5ZM20.5 380.5L40.5 380.5L40.5 360.5L20.5 360.5Z"/>)"}},
         // Two strokes of 'I' in cells 10 wide from (100, 100), height 10: from 9 units up to the
         // baseline.
         TSvgCase{"Text",

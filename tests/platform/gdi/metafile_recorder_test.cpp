@@ -43,6 +43,10 @@ TEST(MetafileRecorder, WritesTheCallsAsRecords) {
     LineTo(dc, -5, 70000); // coordinates are 16-bit
     FilledPolygon(dc, RGB(255, 0, 0), {{0, 0}, {10, 0}, {10, 10}});
     FilledPolygon(dc, RGB(0, 255, 0), {{1, 1}, {2, 2}});
+    // Two rings in one record: their counts, then all their points.
+    const POINT rings[] = {{0, 0}, {10, 0}, {10, 10}, {2, 1}, {8, 1}, {8, 7}, {5, 3}};
+    const int counts[] = {3, 4};
+    PolyPolygon(dc, rings, counts, 2);
     SelectObject(dc, white);
     DeleteObject(unused); // never in the metafile: nothing to record
     HMETAFILE mf = CloseMetaFile(dc);
@@ -60,7 +64,9 @@ TEST(MetafileRecorder, WritesTheCallsAsRecords) {
                             // the freed index goes to the next new object
                             "CREATEBRUSHINDIRECT 1 style=0 colour=0,255,0 hatch=0",
                             "SELECTOBJECT 1", "POLYGON (1,1) (2,2)", "SELECTOBJECT 2",
-                            "DELETEOBJECT 1", "SELECTOBJECT 0", "EOF"));
+                            "DELETEOBJECT 1",
+                            "POLYPOLYGON (0,0) (10,0) (10,10) / (2,1) (8,1) (8,7) (5,3)",
+                            "SELECTOBJECT 0", "EOF"));
     DeleteObject(white);
 }
 

@@ -84,6 +84,34 @@ TEST(RasterFillPolygon, FillsThePixelsWhoseCentresAreInsideByTheAlternateRule) {
         ExpectFillAsReference(p, W, H);
 }
 
+// Several rings filled as one: a pixel is inside when it lies inside an odd number of them (a
+// ring inside another is a hole, overlaps cancel), rings left of the surface counted too.
+TEST(RasterFillPolyPolygon, FillsByTheAlternateRuleOverAllRings) {
+    constexpr int W = 40, H = 30;
+    const std::vector<std::vector<Points>> sets = {
+        {{{2, 2}, {30, 2}, {30, 25}, {2, 25}}, {{8, 8}, {20, 8}, {20, 18}, {8, 18}}},
+        {{{0, 0}, {25, 3}, {10, 28}}, {{5, 5}, {38, 10}, {20, 29}}, {{1, 20}, {4, 20}}},
+        {{{-90, -5}, {-80, 40}, {-95, 40}}, {{-50, 10}, {30, 12}, {-40, 20}}},
+    };
+    for (const std::vector<Points>& rings : sets) {
+        Points all;
+        std::vector<int> counts;
+        for (const Points& r : rings) {
+            all.insert(all.end(), r.begin(), r.end());
+            counts.push_back(int(r.size()));
+        }
+        Surface s(W, H);
+        raster::FillPolyPolygon(s, Ink, all.data(), counts.data(), int(counts.size()));
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) {
+                bool inside = false;
+                for (const Points& r : rings)
+                    if (r.size() >= 3) inside ^= InsideByReference(r, x, y);
+                ASSERT_EQ(s.At(x, y) == Ink, inside) << "pixel " << x << "," << y;
+            }
+    }
+}
+
 TEST(RasterFillPolygon, DegeneratePolygonsFillNothing) {
     const std::vector<Points> cases = {
         {},
