@@ -1,12 +1,9 @@
-// TEXT, ATTRIB, ATTDEF and INSERT: the entities that know they are complete only at the next group
-// 0.
+// TEXT and INSERT: the entities that know they are complete only at the next group 0.
 #include "dxf/entity_fields.h"
 #include "dxf/interpreter_states.h"
 #include "dxf/object_axes.h"
 #include "dxf/plane_output.h"
 #include "render/text.h"
-
-#include <cmath>
 
 namespace {
 
@@ -19,19 +16,6 @@ constexpr TGroupField TextGroups[] = {
     {51, &E::TextOblique},  {71, &E::TextMirror},  {73, &E::TextVertical},
     {30, &E::Z1},           {210, &E::ExtrusionX}, {220, &E::ExtrusionY},
     {230, &E::ExtrusionZ}};
-// An attribute's groups are a text's, but its vertical alignment is 74 (73 is a field length)
-// and its 70 holds its flags.
-constexpr TGroupField AttributeGroups[] = {
-    {10, &E::TextX},        {20, &E::TextY},         {11, &E::AlignX},
-    {21, &E::AlignY},       {62, &E::Colour},        {40, &E::TextHeight},
-    {50, &E::TextRotation}, {72, &E::TextJustify},   {41, &E::TextWidthFactor},
-    {51, &E::TextOblique},  {71, &E::TextMirror},    {74, &E::TextVertical},
-    {30, &E::Z1},           {210, &E::ExtrusionX},   {220, &E::ExtrusionY},
-    {230, &E::ExtrusionZ},  {70, &E::AttributeFlags}};
-constexpr double InvisibleAttribute = 1;
-constexpr double ConstantAttribute = 2;
-constexpr double EmbeddedObject = 101; // a multi-line attribute's MTEXT follows: not read
-
 constexpr TGroupField InsertGroups[] = {{10, &E::X1},
                                         {20, &E::Y1},
                                         {41, &E::XScale},
@@ -74,24 +58,6 @@ void FinishText(TDrawSession& s) {
                    e.TextRotation, e.Colour, {reinterpret_cast<const char*>(codes), n}, style);
 }
 
-bool HasFlag(double flags, double bit) {
-    return std::fmod(std::floor(std::fabs(flags) / bit), 2) == 1;
-}
-
-// An ATTRIB shows its value unless it is invisible. An ATTDEF shows its tag where it is drawn
-// itself; in a block definition it stands for the ATTRIBs that inserts carry, and only a
-// constant one (whose inserts carry none) shows its value.
-void FinishAttribute(TDrawSession& s) {
-    E& e = s.Run.Entity;
-    if (HasFlag(e.AttributeFlags, InvisibleAttribute)) return;
-    if (e.AttributeDefinition) {
-        const bool inBlock = s.Run.Block.Open;
-        if (inBlock && !HasFlag(e.AttributeFlags, ConstantAttribute)) return;
-        if (!inBlock) e.TextString = e.AttributeTag;
-    }
-    FinishText(s);
-}
-
 void FinishInsert(TDrawSession& s) {
     E& e = s.Run.Entity;
     TPlacement p{e.X1, e.Y1, e.XScale, e.YScale, e.InsertRotation};
@@ -130,36 +96,6 @@ void TextEntity(TDrawSession& s) {
         s.Run.Entity.TextString = s.Reader.RawLine;
     } else {
         Collect(s, TextGroups);
-    }
-}
-
-void StartAttribute(TDrawSession& s) {
-    StartText(s);
-    E& e = s.Run.Entity;
-    e.AttributeTag.Clear();
-    e.AttributeFlags = 0;
-    e.AttributeDefinition = false;
-    e.AttributeEmbedded = false;
-    s.Run.State = StateAttribute;
-}
-
-void StartAttributeDefinition(TDrawSession& s) {
-    StartAttribute(s);
-    s.Run.Entity.AttributeDefinition = true;
-}
-
-void AttributeEntity(TDrawSession& s) {
-    if (FinishedByKeyword(s, FinishAttribute)) return;
-    E& e = s.Run.Entity;
-    if (e.AttributeEmbedded) return;
-    if (s.Reader.GroupCode == EmbeddedObject) {
-        e.AttributeEmbedded = true;
-    } else if (s.Reader.GroupCode == group::Text) {
-        e.TextString = s.Reader.RawLine;
-    } else if (s.Reader.GroupCode == group::Name) {
-        e.AttributeTag = s.Reader.RawLine;
-    } else {
-        Collect(s, AttributeGroups);
     }
 }
 

@@ -100,9 +100,6 @@ void DispatchPair(TDrawSession& s) {
     case StateText:
         TextEntity(s);
         break;
-    case StateAttribute:
-        AttributeEntity(s);
-        break;
     case StateInsert:
         InsertEntity(s);
         break;

@@ -94,8 +94,6 @@ const TEntityStart EntityStarts[] = {
     {"POLYLINE", StartPolyline},
     {"VERTEX", StartVertex},
     {"TEXT", StartText},
-    {"ATTRIB", StartAttribute},
-    {"ATTDEF", StartAttributeDefinition},
     {"INSERT", StartInsert},
     {"MTEXT", StartMText},
     {"LWPOLYLINE", StartLwPolyline},

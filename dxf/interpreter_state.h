@@ -74,7 +74,6 @@ enum : std::int16_t {
     StateMesh = 600,
     StateHelix = 610,     // its spline's groups
     StateHelixTail = 611, // its own groups, after them
-    StateAttribute = 620, // ATTRIB and ATTDEF
     StateHatch = 560,
 };
 
@@ -103,12 +102,6 @@ struct TEntityFields {
     std::int16_t PolylineFlags = 0;
     double XScale = 1, YScale = 1, InsertRotation = 0;
     TLineText TextString;
-    // An ATTRIB or ATTDEF: its tag (2), its flags (70: 1 invisible, 2 constant), whether it is a
-    // definition, and whether its embedded multi-line text (after group 101) has begun.
-    TLineText AttributeTag;
-    double AttributeFlags = 0;
-    bool AttributeDefinition = false;
-    bool AttributeEmbedded = false;
     double TextX = UnsetText, TextY = UnsetText, AlignX = UnsetText, AlignY = UnsetText;
     double TextHeight = 0, TextRotation = 0, TextJustify = 0;
     double TextWidthFactor = 1, TextOblique = 0, TextMirror = 0, TextVertical = 0;
