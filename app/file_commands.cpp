@@ -88,8 +88,9 @@ void TViewerWindow::DrawDxfToSvg() {
     DrawDxfFile(*this, false);
     Svg = svgUnderWay = nullptr;
     // Kept as far as the window shows the drawing; otherwise the destructor drops it.
-    const bool drew =
-        Outcome == TCommandOutcome::Done || Outcome == TCommandOutcome::InvalidStructure;
+    const bool drew = Outcome == TCommandOutcome::Done ||
+                      Outcome == TCommandOutcome::InvalidStructure ||
+                      Outcome == TCommandOutcome::CutShort;
     if (open && drew && !svg.Commit())
         MessageBox(hwnd, "Cannot write SVG file", "ERROR", MB_ICONHAND);
 }

@@ -1,6 +1,7 @@
 // The run driver and the interpreter loop.
 #include "dxf/draw_session.h"
 #include "dxf/group_codes.h"
+#include "dxf/insert_budget.h"
 #include "dxf/interpreter_states.h"
 #include "render/svg_target.h"
 
@@ -13,10 +14,13 @@
 namespace {
 
 constexpr const char* MetafileExtension = ".WMF";
-// What block insertions may draw in one run: a million records, and sixteen more for every byte
-// of the file. Real drawings stay far below it (an INSERT takes some 80 bytes of a file).
+// What block insertions may draw in one run: half a billion records, and sixteen more for every
+// byte of the file. Blocks inserted into blocks multiply: without a bound, a small file could ask
+// for more records than any run could draw. The bound is what a person would wait for (half a
+// minute or so of drawing); a drawing that reaches it is shown as far as it got, and said to be
+// cut short.
 #ifndef LUMIVEX_FUZZ_INSERT_BUDGET
-constexpr std::int64_t InsertBudgetBase = std::int64_t(1) << 20;
+constexpr std::int64_t InsertBudgetBase = 500'000'000;
 constexpr std::int64_t InsertBudgetPerByte = 16;
 #else
 // The fuzz build's (tests/fuzz/CMakeLists.txt): a fuzzer looks for where the budget ends, not
@@ -258,6 +262,10 @@ TRunEnd InterpretDxf(TDrawingWindow& window, bool toMetafile) {
         ReadPairs(s, &window);
         if (plan.Fit && !(s.Reader.Stamp() == plan.Stamp)) end = TRunEnd::Changed;
     }
+    if (end == TRunEnd::Read && s.Blocks.CutShort) {
+        MessageBox(window.WindowHandle(), "Drawing cut short", "ERROR", MB_ICONHAND);
+        ReportOutcome(window.Outcome, TCommandOutcome::CutShort);
+    }
     window.RunView = s.View;
     EndRun(s);
     return end;
@@ -277,10 +285,22 @@ bool StartRun(TDrawSession& s, const char* path, HWND owner) {
     LoadFont(s.Font);
     if (IsDirectory(path) || !s.Reader.Open(path)) return false;
     InitStores(s.Tables, owner);
-    s.Blocks.RecordBudget =
-        InsertBudgetBase + InsertBudgetPerByte * std::int64_t(s.Reader.FileSize());
+    s.Blocks.RecordBudget = InsertBudget(s.Reader.FileSize());
     PickOutput(s);
     return true;
+}
+
+namespace {
+std::int64_t testInsertBudget = -1;
+} // namespace
+
+std::int64_t InsertBudget(std::uint64_t fileBytes) {
+    if (testInsertBudget >= 0) return testInsertBudget;
+    return InsertBudgetBase + InsertBudgetPerByte * std::int64_t(fileBytes);
+}
+
+void SetInsertBudgetForTests(std::int64_t base) {
+    testInsertBudget = base;
 }
 
 void EndRun(TDrawSession& s) {
