@@ -8,8 +8,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <memory>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -36,11 +38,12 @@ bool IsDirectory(const std::string& name) {
     return ::stat(name.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+// Without waiting: a named pipe of the metafile's name has no writer to wait for.
 bool CanOpenForReading(const std::string& name) {
     if (IsDirectory(name)) return false;
-    std::FILE* f = std::fopen(name.c_str(), "rb");
-    if (!f) return false;
-    std::fclose(f);
+    int f = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (f < 0) return false;
+    ::close(f);
     return true;
 }
 
@@ -259,8 +262,12 @@ TRunEnd InterpretDxf(TDrawingWindow& window, bool toMetafile) {
     if (plan.Fit && !(s.Reader.Stamp() == plan.Stamp)) {
         end = TRunEnd::Changed;
     } else {
+        // A file that grows or shrinks while it is drawn is not drawn from two versions either.
+        const TFileStamp opened = s.Reader.Stamp();
+        const bool onDisk = IsRegularFile(window.FileName);
         ReadPairs(s, &window);
-        if (plan.Fit && !(s.Reader.Stamp() == plan.Stamp)) end = TRunEnd::Changed;
+        if (onDisk && !(s.Reader.Stamp() == (plan.Fit ? plan.Stamp : opened)))
+            end = TRunEnd::Changed;
     }
     if (end == TRunEnd::Read && s.Blocks.CutShort) {
         MessageBox(window.WindowHandle(), "Drawing cut short", "ERROR", MB_ICONHAND);

@@ -1,13 +1,14 @@
 // Faults that must lose nothing, given to lumivex-convert end to end: killed and signalled runs,
-// a full disk, metafiles that may not be replaced. Whatever happens, the earlier metafile or
-// picture is whole, or the new one is complete, and nothing else is left in the folder. The time
-// limits only catch a hang.
+// a full disk, metafiles that may not be replaced, and inputs that are no drawing or change while
+// they are read. Whatever happens, the earlier metafile or picture is whole, or the new one is
+// complete, and nothing else is left in the folder. The time limits only catch a hang.
 #include "bench/dxf_generator.h"
 #include "tests/support/dxf_builder.h"
 #include "tests/tools/converter_process.h"
 
 #include <atomic>
 #include <cstring>
+#include <functional>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -295,6 +296,127 @@ TEST(Faults, ReplacingRespectsTheFilesPermissions) {
             EXPECT_EQ(info.st_mode & 0777, c.mode);
             EXPECT_EQ(scratch.Listing().size(), 2u);
         }
+}
+
+// Changes the file from a thread while a run reads it, until stopped: appending a comment, or
+// cutting a line off its end, every millisecond.
+class TFileChanger {
+  public:
+    TFileChanger(const std::string& path, bool grow) {
+        thread_ = std::thread([this, path, grow] {
+            while (!stop_) {
+                if (grow) {
+                    std::ofstream(path, std::ios::app) << "999\ncomment\n";
+                } else {
+                    std::error_code ignored;
+                    const auto size = fs::file_size(path, ignored);
+                    if (size > 64) fs::resize_file(path, size - 64, ignored);
+                }
+                std::this_thread::sleep_for(milliseconds(1));
+            }
+        });
+    }
+    ~TFileChanger() {
+        stop_ = true;
+        thread_.join();
+    }
+
+  private:
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+// Inputs that are no drawing end with "Cannot open file" at once, or after seconds for a named
+// pipe that no writer opens; a pipe whose writer is slow is drawn whole; a file that grows or
+// shrinks while it is read is said to have changed, its metafile not written.
+TEST(Faults, InputsThatAreNoDrawingOrChangeEndClearly) {
+    TScratch scratch;
+    const std::string drawing = SmallDxf();
+    TOutcome reference = RunConverter(scratch,
+                                      {"--size", Size, "--png", scratch.In("reference.png"),
+                                       scratch.Write("reference.dxf", drawing)},
+                                      RunTimeout);
+    ASSERT_EQ(reference.status, 0);
+    const std::string picture = ReadAll(scratch.In("reference.png"));
+    fs::remove(scratch.In("reference.png"));
+    fs::remove(scratch.In("reference.dxf"));
+
+    const std::string cannotOpen = "ERROR: Cannot open file\n";
+    const std::string changed = "ERROR: File changed while it was read\n";
+    std::string big = Dxf({{0, "SECTION"}, {2, "ENTITIES"}});
+    for (int i = 0; i < 100000; ++i)
+        big += Dxf(Line(i % 50, 0, 50, i % 40));
+    big += Dxf({{0, "ENDSEC"}, {0, "EOF"}});
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> make; // makes the input at the path
+        int status;
+        std::string err;
+        bool errEnds = false; // what a cut file reads as comes before the message
+    };
+    std::unique_ptr<TFileChanger> changer;
+    std::thread writer;
+    const Case cases[] = {
+        {"a folder", [](const std::string& p) { fs::create_directory(p); }, 1,
+         "lumivex-convert: the file dialog did not take INPUT\n"},
+        {"a link to /dev/zero", [](const std::string& p) { fs::create_symlink("/dev/zero", p); }, 1,
+         cannotOpen},
+        {"a named pipe that no writer opens",
+         [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); }, 1, cannotOpen},
+        {"a named pipe with a slow writer",
+         [&](const std::string& p) {
+             ASSERT_EQ(mkfifo(p.c_str(), 0644), 0);
+             writer = std::thread([p, drawing] {
+                 std::ofstream out(p, std::ios::binary);
+                 for (std::size_t at = 0; at < drawing.size(); at += 100) {
+                     out << drawing.substr(at, 100) << std::flush;
+                     std::this_thread::sleep_for(milliseconds(20));
+                 }
+             });
+         },
+         0, ""},
+        {"a file that grows",
+         [&](const std::string& p) {
+             std::ofstream(p, std::ios::binary) << big;
+             changer = std::make_unique<TFileChanger>(p, true);
+         },
+         1, changed},
+        {"a file that shrinks",
+         [&](const std::string& p) {
+             std::ofstream(p, std::ios::binary) << big;
+             changer = std::make_unique<TFileChanger>(p, false);
+         },
+         1, changed, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string input = scratch.In("input.dxf");
+        c.make(input);
+        TOutcome run = RunConverter(
+            scratch, {"--size", Size, "--wmf", "--png", scratch.In("picture.png"), input},
+            RunTimeout);
+        changer.reset();
+        if (writer.joinable()) writer.join();
+        EXPECT_FALSE(run.timedOut);
+        EXPECT_EQ(run.status, c.status);
+        std::string err = c.err;
+        if (std::size_t at = err.find("INPUT"); at != std::string::npos) err.replace(at, 5, input);
+        if (c.errEnds)
+            EXPECT_TRUE(run.err.size() >= err.size() &&
+                        run.err.compare(run.err.size() - err.size(), err.size(), err) == 0)
+                << run.err;
+        else
+            EXPECT_EQ(run.err, err);
+        if (c.status == 0) {
+            EXPECT_EQ(ReadAll(scratch.In("picture.png")), picture);
+            EXPECT_EQ(scratch.Listing(), (Names{"input.WMF", "input.dxf", "picture.png"}));
+        } else {
+            EXPECT_EQ(scratch.Listing(), Names{"input.dxf"});
+        }
+        std::error_code ignored;
+        for (const std::string& name : scratch.Listing())
+            fs::remove_all(scratch.Work() / name, ignored);
+    }
 }
 
 } // namespace
