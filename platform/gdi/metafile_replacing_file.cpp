@@ -309,6 +309,7 @@ bool ReplacingFile::Commit() {
     bool exists = false;
     // The file in its place may have changed since the writing began.
     if (fd_ < 0 || !MayReplace(dirFd_, finalName_, keptMode, exists)) return false;
+    if (exists) ::fchmod(fd_, keptMode);
     if (tempName_.empty()) {
         // An unnamed file takes a name through its descriptor's link in /proc; straight the final
         // one when it is free, else a hidden one that then moves over the final name.

@@ -11,6 +11,7 @@
 #include <functional>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace {
@@ -229,12 +230,18 @@ TEST(Faults, AFullDiskKeepsTheEarlierFile) {
     TScratch scratch;
     const fs::path small = scratch.Work() / "small";
     fs::create_directory(small);
-    if (mount("lumivex-test", small.c_str(), "tmpfs", 0, "size=3m") != 0)
+    if (mount("lumivex-test", small.c_str(), "tmpfs", 0, "size=4m") != 0)
         GTEST_SKIP() << "no file system could be mounted here: " << std::strerror(errno);
-    // 2 MB of drawing and the earlier metafile leave less room than the 1.7 MB metafile needs.
+    // A drawing of 2 MB and the earlier metafile, and a filler that leaves 64 KB free: far less
+    // than the metafile of the drawing needs.
     TScratch other;
     fs::copy_file(GeneratedDxf(other, "big.dxf", 2'000'000), small / "big.dxf");
     std::ofstream(small / "big.WMF") << Earlier;
+    struct statvfs room;
+    ASSERT_EQ(statvfs(small.c_str(), &room), 0);
+    const std::uintmax_t free = std::uintmax_t(room.f_bavail) * room.f_frsize;
+    ASSERT_GT(free, 64u << 10);
+    std::ofstream(small / "filler") << std::string(free - (64u << 10), 'f');
     TOutcome run = RunConverter(
         scratch, {"--size", Size, "--wmf", "--overwrite", (small / "big.dxf").string()},
         RunTimeout);
@@ -244,7 +251,7 @@ TEST(Faults, AFullDiskKeepsTheEarlierFile) {
     for (const auto& entry : fs::directory_iterator(small))
         left.push_back(entry.path().filename().string());
     std::sort(left.begin(), left.end());
-    EXPECT_EQ(left, (Names{"big.WMF", "big.dxf"}));
+    EXPECT_EQ(left, (Names{"big.WMF", "big.dxf", "filler"}));
     EXPECT_EQ(ReadAll(small / "big.WMF"), Earlier);
     umount(small.c_str());
 }
