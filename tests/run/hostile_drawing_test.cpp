@@ -3,6 +3,7 @@
 // past the insertion depth and scales that collapse or explode a block. Each run must end as
 // usual and draw exactly what the rules give. Drawings are shown one unit a pixel, y upwards:
 // (x, y) lands on pixel (x, 400 - y).
+#include "dxf/draw_session.h"
 #include "dxf/insert_budget.h"
 #include "tests/support/drawn_calls.h"
 #include "tests/support/dxf_builder.h"
@@ -193,6 +194,17 @@ TEST(HostileDrawing, InsertionsThatMultiplyStopAtTheirBudget) {
     EXPECT_EQ(Lines(run.calls.end() - 3, run.calls.end()), Stroke(7, 0, 400, 5, 400));
     EXPECT_EQ(run.messages, Lines{"Drawing cut short"});
     EXPECT_EQ(run.beeps, std::vector<UINT>{1000});
+
+    // The measuring pass of a fitted run ends at the same budget, its box that of what it drew:
+    // the first levels' lines from x = 100 to 110, and the line at the origin.
+    TRunHarness measured;
+    const std::string path =
+        measured.UseDxf(Drawing(Section("BLOCKS", blocks) +
+                                Section("ENTITIES", Insert("B1", 100, 100) + Line(0, 0, 5, 0))));
+    TWorldBox box;
+    ASSERT_TRUE(MeasureDxf(path.c_str(), box));
+    EXPECT_EQ(box.Left, 0);
+    EXPECT_EQ(box.Right, 110);
 }
 
 // A scale of 0 folds the block onto its insertion point; 1e30 throws it to the edge of the plane,

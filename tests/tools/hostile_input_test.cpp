@@ -118,25 +118,20 @@ TEST(HostileInput, BrokenDxfFilesEndAsTheirRulesSay) {
 }
 
 // An array of 40,000 by 40,000 copies asks for more than the half a billion records that
-// insertions may draw in a run: the run, and the measuring pass of a fitted one, stop there, keep
-// what was drawn (the picture, the metafile) and end with status 5.
+// insertions may draw in a run: the run stops there, keeps what was drawn (the picture, the
+// metafile) and ends with status 5. (The fitted run's measuring pass, which has the same budget,
+// is shown to end in tests/run/hostile_drawing_test.cpp: here it would double a long run.)
 TEST(HostileInput, InsertionsPastTheirBudgetCutTheDrawingShort) {
     const std::string dxf =
         Drawing(Section("HEADER", PixelExtents()) + Section("BLOCKS", Block("E", 0, 0, {})) +
                 Section("ENTITIES", Insert("E", 0, 0) + TPairs{{70, "40000"}, {71, "40000"}} +
                                         Line(0, 0, 10, 0)));
-    for (const char* fit : {"", "--fit"}) {
-        SCOPED_TRACE(fit);
-        TScratch scratch;
-        std::vector<std::string> options;
-        if (*fit) options.push_back(fit);
-        TOutcome run =
-            ConvertDxf(scratch, scratch.Write("drawing.dxf", dxf), options, OverflowTimeout);
-        EXPECT_FALSE(run.timedOut);
-        EXPECT_EQ(run.status, 5);
-        EXPECT_EQ(run.err, "ERROR: Drawing cut short\n");
-        EXPECT_EQ(scratch.Listing(), (Names{"drawing.WMF", "drawing.dxf", "picture.png"}));
-    }
+    TScratch scratch;
+    TOutcome run = ConvertDxf(scratch, scratch.Write("drawing.dxf", dxf), {}, OverflowTimeout);
+    EXPECT_FALSE(run.timedOut);
+    EXPECT_EQ(run.status, 5);
+    EXPECT_EQ(run.err, "ERROR: Drawing cut short\n");
+    EXPECT_EQ(scratch.Listing(), (Names{"drawing.WMF", "drawing.dxf", "picture.png"}));
 }
 
 // Feeds a named pipe with size bytes of one character from a thread, as long as a reader takes
