@@ -124,8 +124,9 @@ void TViewerWindow::DrawDxfToSvg(const std::string& name) {
     DrawDxfFile(*this, false);
     Svg = svgUnderWay = nullptr;
     // Kept as far as the window shows the drawing; otherwise the destructor drops it.
-    const bool drew =
-        Outcome == TCommandOutcome::Done || Outcome == TCommandOutcome::InvalidStructure;
+    const bool drew = Outcome == TCommandOutcome::Done ||
+                      Outcome == TCommandOutcome::InvalidStructure ||
+                      Outcome == TCommandOutcome::CutShort;
     const bool written = open && drew && svg.Commit();
     if (open && drew && !written) MessageBox(hwnd, "Cannot write SVG file", "ERROR", MB_ICONHAND);
     KeepPictureSvgFile(written ? name : "");

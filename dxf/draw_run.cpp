@@ -1,22 +1,28 @@
 // The run driver and the interpreter loop.
 #include "dxf/draw_session.h"
 #include "dxf/group_codes.h"
+#include "dxf/insert_budget.h"
 #include "dxf/interpreter_states.h"
 #include "render/svg_target.h"
 
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <memory>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
 constexpr const char* MetafileExtension = ".WMF";
-// What block insertions may draw in one run: a million records, and sixteen more for every byte
-// of the file. Real drawings stay far below it (an INSERT takes some 80 bytes of a file).
+// What block insertions may draw in one run: half a billion records, and sixteen more for every
+// byte of the file. Blocks inserted into blocks multiply: without a bound, a small file could ask
+// for more records than any run could draw. The bound is what a person would wait for (half a
+// minute or so of drawing); a drawing that reaches it is shown as far as it got, and said to be
+// cut short.
 #ifndef LUMIVEX_FUZZ_INSERT_BUDGET
-constexpr std::int64_t InsertBudgetBase = std::int64_t(1) << 20;
+constexpr std::int64_t InsertBudgetBase = 500'000'000;
 constexpr std::int64_t InsertBudgetPerByte = 16;
 #else
 // The fuzz build's (tests/fuzz/CMakeLists.txt): a fuzzer looks for where the budget ends, not
@@ -32,11 +38,12 @@ bool IsDirectory(const std::string& name) {
     return ::stat(name.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+// Without waiting: a named pipe of the metafile's name has no writer to wait for.
 bool CanOpenForReading(const std::string& name) {
     if (IsDirectory(name)) return false;
-    std::FILE* f = std::fopen(name.c_str(), "rb");
-    if (!f) return false;
-    std::fclose(f);
+    int f = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (f < 0) return false;
+    ::close(f);
     return true;
 }
 
@@ -336,12 +343,19 @@ TRunEnd InterpretWatched(TDrawingWindow& window, bool toMetafile, TRunWatch& wat
     if (plan.Fit && !(s.Reader.Stamp() == plan.Stamp)) {
         end = TRunEnd::Changed;
     } else {
+        // A file that grows or shrinks while it is drawn is not drawn from two versions either.
+        const TFileStamp opened = s.Reader.Stamp();
+        const bool onDisk = IsRegularFile(window.FileName);
         watch.BeginPass(watch.Passes - 1, s.Reader.FileSize());
         ReadPairs(s, &window, &watch);
         if (watch.Stopped)
             end = TRunEnd::Stopped;
-        else if (plan.Fit && !(s.Reader.Stamp() == plan.Stamp))
+        else if (onDisk && !(s.Reader.Stamp() == (plan.Fit ? plan.Stamp : opened)))
             end = TRunEnd::Changed;
+    }
+    if (end == TRunEnd::Read && s.Blocks.CutShort) {
+        MessageBox(window.WindowHandle(), "Drawing cut short", "ERROR", MB_ICONHAND);
+        ReportOutcome(window.Outcome, TCommandOutcome::CutShort);
     }
     window.RunView = s.View;
     EndRun(s);
@@ -371,10 +385,22 @@ bool StartRun(TDrawSession& s, const char* path, HWND owner) {
     LoadFont(s.Font);
     if (IsDirectory(path) || !s.Reader.Open(path)) return false;
     InitStores(s.Tables, owner);
-    s.Blocks.RecordBudget =
-        InsertBudgetBase + InsertBudgetPerByte * std::int64_t(s.Reader.FileSize());
+    s.Blocks.RecordBudget = InsertBudget(s.Reader.FileSize());
     PickOutput(s);
     return true;
+}
+
+namespace {
+std::int64_t testInsertBudget = -1;
+} // namespace
+
+std::int64_t InsertBudget(std::uint64_t fileBytes) {
+    if (testInsertBudget >= 0) return testInsertBudget;
+    return InsertBudgetBase + InsertBudgetPerByte * std::int64_t(fileBytes);
+}
+
+void SetInsertBudgetForTests(std::int64_t base) {
+    testInsertBudget = base;
 }
 
 void EndRun(TDrawSession& s) {

@@ -1,10 +1,15 @@
 #include "dxf/group_reader.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
+#include <thread>
 #include <unistd.h>
 
 #if defined(__SSE2__)
@@ -60,10 +65,73 @@ TGroupReader::~TGroupReader() {
     if (!SpareBuffer) SpareBuffer = std::move(Buffer);
 }
 
+namespace {
+
+// A named pipe's writer has this long to come before the pipe counts as a file that cannot be
+// opened; once it is there, the run waits for its bytes as long as they take. An unnamed pipe (a
+// shell's <(...)) has its writer already.
+constexpr auto PipeWriterWait = std::chrono::seconds(5);
+constexpr auto PipeWriterPoll = std::chrono::milliseconds(5);
+constexpr long UnnamedPipes = 0x50495045; // the file system statfs names for them
+
+// Opens a named pipe, for reading, once its writer has come; -1 when none comes in time. The
+// open that waits for it runs on a thread of its own, while the pipe stays open here without
+// waiting (so that a writer never meets a pipe without a reader) and is watched for a writer that
+// wrote and went before that open. Giving up, this side opens the pipe for writing, which lets
+// the waiting open return.
+int OpenWhenWriterComes(const char* path, int watched) {
+    std::atomic<int> opened{-2};
+    std::thread waiting([&] {
+        int fd;
+        do
+            fd = ::open(path, O_RDONLY | O_CLOEXEC);
+        while (fd < 0 && errno == EINTR);
+        opened = fd;
+    });
+    const auto giveUp = std::chrono::steady_clock::now() + PipeWriterWait;
+    bool wrote = false;
+    while (opened == -2 && !wrote && std::chrono::steady_clock::now() < giveUp) {
+        pollfd watch{watched, POLLIN, 0};
+        wrote = ::poll(&watch, 1, int(PipeWriterPoll.count())) > 0;
+    }
+    int releaser = -1;
+    if (opened == -2) releaser = ::open(path, O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    waiting.join();
+    if (releaser < 0 && opened >= 0) {
+        ::close(watched);
+        return opened;
+    }
+    if (releaser >= 0) ::close(releaser);
+    if (opened >= 0) ::close(opened);
+    if (wrote) return watched;
+    ::close(watched);
+    return -1;
+}
+
+} // namespace
+
 bool TGroupReader::Open(const char* path) {
     Close();
-    File = ::open(path, O_RDONLY | O_CLOEXEC);
+    // A named pipe without a writer would block the open for ever.
+    File = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (File < 0) return false;
+    // A drawing is a file or a pipe: a directory, a device (/dev/zero has no end) or a socket is
+    // none.
+    struct stat info;
+    const bool pipe = ::fstat(File, &info) == 0 && S_ISFIFO(info.st_mode);
+    const bool regular = !pipe && S_ISREG(info.st_mode);
+    struct statfs where;
+    if (pipe && !(::fstatfs(File, &where) == 0 && long(where.f_type) == UnnamedPipes)) {
+        File = OpenWhenWriterComes(path, File);
+        if (File < 0) return false;
+    }
+    if ((!pipe && !regular) || ::fcntl(File, F_SETFL, ::fcntl(File, F_GETFL) & ~O_NONBLOCK) != 0) {
+        Close();
+        return false;
+    }
+    // A file is read as far as it reached when opened, so that one that keeps growing ends; the
+    // run compares its stamp at the end to tell it changed.
+    Left = regular ? std::uint64_t(info.st_size) : UINT64_MAX;
     Exhausted = false;
     ReadFailed = false;
     EndOfInput = false;
@@ -104,8 +172,10 @@ std::size_t TGroupReader::Available(std::size_t wanted) {
     Filled = left;
     while (Filled < wanted && !Exhausted) {
         ssize_t got;
+        const std::size_t room =
+            std::size_t(std::min<std::uint64_t>(GroupReaderBufferSize - Filled, Left));
         do {
-            got = ::read(File, Buffer.get() + Filled, GroupReaderBufferSize - Filled);
+            got = room == 0 ? 0 : ::read(File, Buffer.get() + Filled, room);
         } while (got < 0 && errno == EINTR);
         if (got <= 0) {
             ReadFailed = got < 0;
@@ -113,6 +183,7 @@ std::size_t TGroupReader::Available(std::size_t wanted) {
         } else {
             Filled += std::size_t(got);
             FileRead += std::uint64_t(got);
+            Left -= std::uint64_t(got);
         }
     }
     return Filled - Position;

@@ -37,8 +37,9 @@ struct TGroupReader {
     TGroupReader(const TGroupReader&) = delete;
     TGroupReader& operator=(const TGroupReader&) = delete;
 
-    // Opens the file for reading from its start; false when it cannot be opened. A reader that
-    // has no file open reads as if it were at the end of its input.
+    // Opens the file for reading from its start; false when it cannot be opened or is neither a
+    // file nor a pipe, or a named pipe whose writer sends nothing for seconds. A reader that has
+    // no file open reads as if it were at the end of its input.
     bool Open(const char* path);
     void Close();
     // The size of the open file in bytes; 0 for one that has none (a pipe).
@@ -67,6 +68,7 @@ struct TGroupReader {
     std::size_t Position = 0;   // next byte of Buffer to read
     std::size_t Filled = 0;     // bytes of Buffer that hold file data
     std::uint64_t FileRead = 0; // bytes read from the file into Buffer
+    std::uint64_t Left = 0;     // bytes still to read: a file's size when opened, a pipe's no end
     bool Exhausted = true;      // the end of the file, a Ctrl-Z or a read error was met
     bool ReadFailed = false;
 };

@@ -8,24 +8,44 @@ namespace {
 
 constexpr double HalfTurn = 180;
 
-// (x, y) turned counter-clockwise by angle degrees; turn keeps the angle's cosine and sine.
-void RotateDeg(const TTurn& turn, double angle, double x, double y, double& rx, double& ry) {
-    double c, sn;
-    turn.Of(angle * DegreesToRadians, c, sn);
-    rx = x * c - y * sn;
-    ry = x * sn + y * c;
+// (x, y) scaled and turned counter-clockwise by a frame.
+inline void ScaleAndTurn(const TInsertFrame& f, double x, double y, double& rx, double& ry) {
+    x *= f.Place.XScale;
+    y *= f.Place.YScale;
+    rx = x * f.Cos - y * f.Sin;
+    ry = x * f.Sin + y * f.Cos;
 }
 
 } // namespace
 
-// A block point through every live frame, the innermost first.
+// A block point through every live frame, the innermost first. Worked in locals: through the
+// references, every frame would store and reload the point, on the path of its arithmetic.
 void TBlockExpansion::Transform(double& x, double& y) const {
+    double u = x, v = y;
     for (int k = Depth; k >= 1; --k) {
         const TInsertFrame& f = Frame(k);
-        RotateDeg(f.Turn, f.Place.Rotation, x * f.Place.XScale, y * f.Place.YScale, x, y);
-        x += f.Place.X;
-        y += f.Place.Y;
+        ScaleAndTurn(f, u, v, u, v);
+        u += f.Place.X;
+        v += f.Place.Y;
     }
+    x = u;
+    y = v;
+}
+
+// Two points at once, each as Transform does it: their arithmetic overlaps.
+void TBlockExpansion::Transform(TWorldPoint& a, TWorldPoint& b) const {
+    double ax = a.X, ay = a.Y, bx = b.X, by = b.Y;
+    for (int k = Depth; k >= 1; --k) {
+        const TInsertFrame& f = Frame(k);
+        ScaleAndTurn(f, ax, ay, ax, ay);
+        ScaleAndTurn(f, bx, by, bx, by);
+        ax += f.Place.X;
+        ay += f.Place.Y;
+        bx += f.Place.X;
+        by += f.Place.Y;
+    }
+    a = {ax, ay};
+    b = {bx, by};
 }
 
 // An arc of a block inserted straight from the drawing stays an arc, its angles mirrored with
@@ -68,18 +88,16 @@ void TBlockExpansion::NestedArc(TEntityOutput& out, const TEntityRecord& e) {
     if (a2 < a1) a2 += FullTurn;
     double cx = e.P1, cy = e.P2;
     Transform(cx, cy);
-    const TPlacement& inner = Frame(Depth).Place;
-    const TTurn& innerTurn = Frame(Depth).Turn;
+    const TInsertFrame& inner = Frame(Depth);
     const double rx = e.P3, ry = e.P4;
     std::size_t count = 0;
     WalkArc(a1, a2, [&](bool, double cosT, double sinT) {
         double u, v;
-        RotateDeg(innerTurn, inner.Rotation, cosT * inner.XScale * rx, sinT * inner.YScale * ry, u,
-                  v);
-        for (int k = Depth - 1; k >= 1; --k) {
-            const TInsertFrame& g = Frame(k);
-            RotateDeg(g.Turn, g.Place.Rotation, u * g.Place.XScale, v * g.Place.YScale, u, v);
-        }
+        const double su = cosT * inner.Place.XScale * rx, sv = sinT * inner.Place.YScale * ry;
+        u = su * inner.Cos - sv * inner.Sin;
+        v = su * inner.Sin + sv * inner.Cos;
+        for (int k = Depth - 1; k >= 1; --k)
+            ScaleAndTurn(Frame(k), u, v, u, v);
         ArcPoints[count++] = {cx + u, cy + v};
     });
     out.Polyline(ArcPoints, count, e.P8);
@@ -89,8 +107,7 @@ void TBlockExpansion::Replay(TEntityOutput& out, const TEntityRecord& e) {
     switch (e.Kind) {
     case KindLine: {
         TWorldPoint a{e.P1, e.P2}, b{e.P3, e.P4};
-        Transform(a.X, a.Y);
-        Transform(b.X, b.Y);
+        Transform(a, b);
         out.Line(a, b, e.P5);
         break;
     }
@@ -196,7 +213,10 @@ void TBlockExpansion::Insert(TEntityOutput& out, std::string_view block,
     ArrayTurn.Of(placement.Rotation * DegreesToRadians, c, sn);
     for (double row = 0; row < rows; ++row)
         for (double column = 0; column < columns; ++column) {
-            if (RecordBudget <= 0) return;
+            if (RecordBudget <= 0) {
+                CutShort = true;
+                return;
+            }
             --RecordBudget;
             const double u = column * placement.ColumnSpacing, v = row * placement.RowSpacing;
             TPlacement copy{placement.X + u * c - v * sn, placement.Y + u * sn + v * c,
@@ -230,9 +250,12 @@ void TBlockExpansion::InsertBlock(TEntityOutput& out, std::int16_t blockIndex,
     TBlockRecord b;
     Tables.BlockStore.Get(blockIndex, &b);
     ++Depth;
-    Stack[Depth - 1] = {placement, TTurn()};
-    if (b.First != 0)
-        for (int i = b.First; i <= b.Last && RecordBudget > 0; ++i) {
+    TInsertFrame& frame = Stack[Depth - 1];
+    frame.Place = placement;
+    FrameTurn.Of(placement.Rotation * DegreesToRadians, frame.Cos, frame.Sin);
+    if (b.First != 0) {
+        int i = b.First;
+        for (; i <= b.Last && RecordBudget > 0; ++i) {
             --RecordBudget;
             TEntityRecord e;
             Tables.EntityStore.Get(std::int16_t(i), &e);
@@ -241,5 +264,7 @@ void TBlockExpansion::InsertBlock(TEntityOutput& out, std::int16_t blockIndex,
             else
                 Replay(out, e);
         }
+        if (i <= b.Last) CutShort = true;
+    }
     --Depth;
 }

@@ -13,10 +13,12 @@
 struct TDrawingTables;
 struct TEntityRecord;
 
-// The transform of one insertion, with the cosine and sine of its rotation kept.
+// The transform of one insertion, with the cosine and sine of its rotation worked out once: every
+// point of a nested insertion passes through each frame around it.
 struct TInsertFrame {
     TPlacement Place;
-    TTurn Turn;
+    double Cos = 1;
+    double Sin = 0;
 };
 
 constexpr int InsertStackSize = 20;
@@ -47,6 +49,8 @@ class TBlockExpansion {
     // grows with the size of its file, so that its time does too; once it is spent, insertions
     // draw nothing more.
     std::int64_t RecordBudget = 0;
+    // Set once the budget has refused a record: the drawing is not all there.
+    bool CutShort = false;
 
   private:
     void InsertBlock(TEntityOutput& out, std::int16_t blockIndex, const TPlacement& placement);
@@ -57,12 +61,14 @@ class TBlockExpansion {
     void TopLevelArc(TEntityOutput& out, const TEntityRecord& e);
     void NestedArc(TEntityOutput& out, const TEntityRecord& e);
     void Transform(double& x, double& y) const;
+    void Transform(TWorldPoint& a, TWorldPoint& b) const;
     const TInsertFrame& Frame(int k) const { return Stack[k - 1]; }
 
     TDrawingTables& Tables;
     int Depth = 0;
     TInsertFrame Stack[InsertStackSize]; // frame k (1 ... Depth) at index k - 1
     TWorldPoint ArcPoints[MaxArcSegments + 1];
+    TTurn FrameTurn; // for frames of one angle after another, the usual case
     TTurn ArrayTurn;
     // The points of filled rings being replayed: about 260 KB, made when a block first holds some.
     struct TRingBuffer {

@@ -1,7 +1,6 @@
 #include "render/svg_target.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -211,8 +210,8 @@ bool TSvgTarget::Commit() {
         ClosePath();
         Put("</svg>\n");
         Flush();
-        int descriptor = File->ReleaseFd();
-        whole = ::close(descriptor) == 0 && !Failed && File->Commit();
+        // On disk before it takes the name, so that a crash cannot leave an empty file there.
+        whole = !Failed && ::fsync(File->fd()) == 0 && File->Commit();
     }
     File.reset(); // removes the temporary file unless it was moved into place
     Buffer.reset();
@@ -302,14 +301,5 @@ void TSvgTarget::WriteOut(const char* p, std::size_t n) {
         Text.append(p, n);
         return;
     }
-    while (n > 0 && !Failed) {
-        ssize_t written = ::write(File->fd(), p, n);
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) {
-            Failed = true;
-            return;
-        }
-        p += written;
-        n -= std::size_t(written);
-    }
+    if (n > 0 && !Failed && !platform::gdi::WriteFully(File->fd(), p, n)) Failed = true;
 }

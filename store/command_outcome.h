@@ -9,6 +9,7 @@
 // In rising order of how badly the command went: of two reports in one command, the worse stays.
 enum class TCommandOutcome : std::uint8_t {
     Done,
+    CutShort, // "Drawing cut short": insertions ran out of budget; what came before is drawn
     InvalidStructure,     // "Invalid File Structure": what came before it is drawn
     Stopped,              // Esc or a close request stopped the run: what it drew stays
     NotOverwritten,       // "OverWrite ?" answered No: nothing is drawn

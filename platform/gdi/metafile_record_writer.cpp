@@ -1,8 +1,9 @@
 // Buffered record writing: one system call per megabyte, not one per record.
 #include "platform/gdi/metafile_record_writer.h"
 
+#include "platform/gdi/metafile_replacing_file.h"
+
 #include <algorithm>
-#include <cerrno>
 #include <unistd.h>
 
 namespace platform::gdi {
@@ -10,18 +11,6 @@ namespace {
 
 // Far above the largest record we write (a polygon of 65535 points, 256 KB).
 constexpr std::size_t WriteBufferBytes = 1 << 20;
-
-bool WriteAll(int fd, const std::uint8_t* data, std::size_t bytes, off_t* at = nullptr) {
-    while (bytes > 0) {
-        ssize_t n = at ? ::pwrite(fd, data, bytes, *at) : ::write(fd, data, bytes);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        data += n;
-        bytes -= std::size_t(n);
-        if (at) *at += n;
-    }
-    return true;
-}
 
 // The buffer of the last writer, for the next one: a megabyte is not cleared for every recording.
 std::vector<std::uint8_t> SpareBuffer;
@@ -62,7 +51,7 @@ std::uint8_t* MetafileRecordWriter::BeginAfterChecks(std::uint16_t function,
 }
 
 void MetafileRecordWriter::Flush() {
-    if (!failed_ && !WriteAll(fd_, buffer_.data(), fill_)) failed_ = true;
+    if (!failed_ && !WriteFully(fd_, buffer_.data(), fill_)) failed_ = true;
     fill_ = 0;
 }
 
@@ -77,7 +66,7 @@ bool MetafileRecordWriter::Finish(std::uint16_t objects) {
     off_t at = off_t(headerAt_);
     // The data must be on disk before the file takes the final name, or a crash could leave an
     // empty file there.
-    if (!WriteAll(fd_, bytes, sizeof bytes, &at) || ::fsync(fd_) != 0) failed_ = true;
+    if (!WriteFully(fd_, bytes, sizeof bytes, &at) || ::fsync(fd_) != 0) failed_ = true;
     return !failed_;
 }
 

@@ -160,9 +160,12 @@ TEST(GroupReader, OpenFailsForAMissingFileAndReadsAsTheEnd) {
     EXPECT_EQ(reader.GroupCode, -1);
 }
 
-TEST(GroupReader, AReadErrorEndsTheInput) {
+// A directory or a device is no drawing: it does not open, and the reader reads as at the end of
+// its input.
+TEST(GroupReader, WhatIsNeitherAFileNorAPipeDoesNotOpen) {
     TGroupReader reader;
-    ASSERT_TRUE(reader.Open("/")); // a directory opens, but reading it fails
+    EXPECT_FALSE(reader.Open("/"));
+    EXPECT_FALSE(reader.Open("/dev/zero"));
     std::int16_t state = 3;
     reader.ReadPair(state);
     EXPECT_TRUE(reader.EndOfInput);

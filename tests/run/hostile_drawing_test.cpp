@@ -3,6 +3,8 @@
 // past the insertion depth and scales that collapse or explode a block. Each run must end as
 // usual and draw exactly what the rules give. Drawings are shown one unit a pixel, y upwards:
 // (x, y) lands on pixel (x, 400 - y).
+#include "dxf/draw_session.h"
+#include "dxf/insert_budget.h"
 #include "tests/support/drawn_calls.h"
 #include "tests/support/dxf_builder.h"
 
@@ -16,6 +18,12 @@ using Lines = std::vector<std::string>;
 constexpr std::size_t HugeLine = 100'000;
 const std::string Huge = "1e50";     // past the largest 6-byte real, about 1.7e38
 const std::string Colossal = "1e30"; // no colour number, no 16-bit integer
+
+// A small insertion budget for the runs of one test.
+struct TInsertBudgetForTest {
+    explicit TInsertBudgetForTest(std::int64_t records) { SetInsertBudgetForTests(records); }
+    ~TInsertBudgetForTest() { SetInsertBudgetForTests(-1); }
+};
 
 struct TRun {
     Lines calls;
@@ -164,8 +172,9 @@ TEST(HostileDrawing, BlocksNestedTwentyFiveDeep) {
 }
 
 // Blocks that insert each other several times multiply: three inserts a level over twenty levels
-// would draw 3^20 lines. Insertions stop after their share of the run (a million records and some
-// for each byte of the file), whatever comes after them is drawn as ever, and the run ends.
+// would draw 3^20 lines. Insertions stop when the run's budget is spent (here a million records,
+// not the program's half a billion), whatever comes after them is drawn as ever, and the run ends
+// saying that the drawing was cut short.
 TEST(HostileDrawing, InsertionsThatMultiplyStopAtTheirBudget) {
     constexpr int Depth = 20;
     TPairs blocks;
@@ -176,13 +185,26 @@ TEST(HostileDrawing, InsertionsThatMultiplyStopAtTheirBudget) {
                 entities = entities + Insert("B" + std::to_string(k + 1), 0, 0);
         blocks = blocks + Block("B" + std::to_string(k), 0, 0, entities);
     }
+    TInsertBudgetForTest budget(1 << 20);
     TRun run = DrawSections(Section("BLOCKS", blocks) +
                             Section("ENTITIES", Insert("B1", 100, 100) + Line(0, 0, 5, 0)));
     const int lines = Count(run.calls, "PEN 7");
     EXPECT_GT(lines, 100000);
     EXPECT_LT(lines, 1 << 20);
     EXPECT_EQ(Lines(run.calls.end() - 3, run.calls.end()), Stroke(7, 0, 400, 5, 400));
-    ExpectQuietEnd(run);
+    EXPECT_EQ(run.messages, Lines{"Drawing cut short"});
+    EXPECT_EQ(run.beeps, std::vector<UINT>{1000});
+
+    // The measuring pass of a fitted run ends at the same budget, its box that of what it drew:
+    // the first levels' lines from x = 100 to 110, and the line at the origin.
+    TRunHarness measured;
+    const std::string path =
+        measured.UseDxf(Drawing(Section("BLOCKS", blocks) +
+                                Section("ENTITIES", Insert("B1", 100, 100) + Line(0, 0, 5, 0))));
+    TWorldBox box;
+    ASSERT_TRUE(MeasureDxf(path.c_str(), box));
+    EXPECT_EQ(box.Left, 0);
+    EXPECT_EQ(box.Right, 110);
 }
 
 // A scale of 0 folds the block onto its insertion point; 1e30 throws it to the edge of the plane,

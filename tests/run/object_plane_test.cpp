@@ -2,6 +2,7 @@
 // file hides, paper space (and the drawings that show it), TRACE, INSERT arrays, and the anonymous
 // blocks of dimensions and tables. Every drawing is shown one unit a pixel, y upwards: (x, y) lands
 // on pixel (x, 400 - y).
+#include "dxf/insert_budget.h"
 #include "tests/support/drawn_calls.h"
 #include "tests/support/dxf_builder.h"
 
@@ -225,7 +226,6 @@ INSTANTIATE_TEST_SUITE_P(
               Stroke(7, 100, 300, 110, 300)}),
     [](const auto& param) { return param.param.name; });
 
-// An array of a million by a million copies ends: every copy costs the run's record budget.
 // A drawing saved with a paper-space layout in front ($TILEMODE 0) whose model space is empty
 // shows its paper space, fitted: the line from (0, 0) to (100, 50) fills the 640 x 400 window.
 // With anything in model space, or with model space in front, paper space stays out.
@@ -270,11 +270,20 @@ INSTANTIATE_TEST_SUITE_P(
                                Line(0, 0, 100, 50, {{67, "1"}}),
                                {}}));
 
+// An array of a million by a million copies ends: every copy costs the run's record budget (here
+// a hundred thousand records), and the run says that the drawing was cut short.
 TEST(InsertArray, HugeArrayIsBoundedByTheRecordBudget) {
-    Lines calls =
-        Drawn(Block("E", 0, 0, {}),
-              Insert("E", 0, 0) + TPairs{{70, "1000000"}, {71, "1000000"}} + Line(0, 0, 10, 0));
-    EXPECT_EQ(calls, Stroke(7, 0, 400, 10, 400));
+    SetInsertBudgetForTests(100'000);
+    TRunHarness run;
+    run.UseDxf(
+        Drawing(Section("HEADER", PixelExtents()) + Section("BLOCKS", Block("E", 0, 0, {})) +
+                Section("ENTITIES", Insert("E", 0, 0) + TPairs{{70, "1000000"}, {71, "1000000"}} +
+                                        Line(0, 0, 10, 0))));
+    run.Run(true);
+    SetInsertBudgetForTests(-1);
+    EXPECT_EQ(run.Messages(), Lines{"Drawing cut short"});
+    EXPECT_EQ(Only(Calls(run.Trace()), {"PEN", "MOVETO", "LINETO", "POLYGON"}),
+              Stroke(7, 0, 400, 10, 400));
 }
 
 } // namespace

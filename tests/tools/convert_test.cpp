@@ -527,7 +527,7 @@ TEST_F(ConvertTest, ManyFilesEachAsIfAlone) {
         EXPECT_NE(batch.err.find(line), std::string::npos) << line << batch.err;
     EXPECT_EQ(batch.err.find(In("house.dxf")), std::string::npos) << batch.err;
 
-    // The worst: failed, then memory overflow, invalid structure, not overwritten, done.
+    // The worst: failed, then memory overflow, invalid structure, cut short, not overwritten, done.
     Write("kept.WMF", "an earlier file");
     std::string kept = Write("kept.dxf", Drawing());
     const struct {
@@ -547,6 +547,8 @@ TEST_F(ConvertTest, ManyFilesEachAsIfAlone) {
     }
     EXPECT_EQ(WorseStatus(4, 2), 4);
     EXPECT_EQ(WorseStatus(4, 1), 1);
+    EXPECT_EQ(WorseStatus(5, 2), 2);
+    EXPECT_EQ(WorseStatus(3, 5), 5);
     EXPECT_EQ(WorseStatus(1, 9), 9) << "a status of none of ours is the worst";
 }
 

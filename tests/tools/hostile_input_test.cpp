@@ -117,6 +117,23 @@ TEST(HostileInput, BrokenDxfFilesEndAsTheirRulesSay) {
     }
 }
 
+// An array of 40,000 by 40,000 copies asks for more than the half a billion records that
+// insertions may draw in a run: the run stops there, keeps what was drawn (the picture, the
+// metafile) and ends with status 5. (The fitted run's measuring pass, which has the same budget,
+// is shown to end in tests/run/hostile_drawing_test.cpp: here it would double a long run.)
+TEST(HostileInput, InsertionsPastTheirBudgetCutTheDrawingShort) {
+    const std::string dxf =
+        Drawing(Section("HEADER", PixelExtents()) + Section("BLOCKS", Block("E", 0, 0, {})) +
+                Section("ENTITIES", Insert("E", 0, 0) + TPairs{{70, "40000"}, {71, "40000"}} +
+                                        Line(0, 0, 10, 0)));
+    TScratch scratch;
+    TOutcome run = ConvertDxf(scratch, scratch.Write("drawing.dxf", dxf), {}, OverflowTimeout);
+    EXPECT_FALSE(run.timedOut);
+    EXPECT_EQ(run.status, 5);
+    EXPECT_EQ(run.err, "ERROR: Drawing cut short\n");
+    EXPECT_EQ(scratch.Listing(), (Names{"drawing.WMF", "drawing.dxf", "picture.png"}));
+}
+
 // Feeds a named pipe with size bytes of one character from a thread, as long as a reader takes
 // them; a reader that never comes or goes away ends the writing.
 class TPipeFeeder {
@@ -285,12 +302,12 @@ TEST(HostileInput, DamagedMetafilesPlayUpToTheirDamage) {
 
 // What fuzzing found, kept in tests/fixtures/fuzz/: each must end with a status of a run that
 // read its file, leave only its metafile and picture behind, and not write without bound (the
-// block that inserts itself twice once drew a million doors for each of its INSERTs, a 142 MB
-// metafile apiece). The time limit only catches a hang: sanitizer builds on a busy machine are
-// slow, so sizes, not seconds, show the work done.
+// block that inserts itself twice draws a million doors for each of its INSERTs, a 142 MB
+// metafile, well inside the insertions' budget). The time limit only catches a hang: sanitizer
+// builds on a busy machine are slow, so sizes, not seconds, show the work done.
 TEST(FuzzFindings, EachEndsInTimeAndLeavesNothingBehind) {
     constexpr auto InTime = seconds(60);
-    constexpr std::uintmax_t MetafileBound = 64u << 20;
+    constexpr std::uintmax_t MetafileBound = 256u << 20;
     // Findings not fixed yet, with what goes wrong.
     const std::map<std::string, std::string> known = {};
     std::vector<std::string> skipped;
@@ -309,7 +326,8 @@ TEST(FuzzFindings, EachEndsInTimeAndLeavesNothingBehind) {
                                      scratch.In("finding.dxf")},
                                     InTime);
         EXPECT_FALSE(run.timedOut);
-        EXPECT_TRUE(run.status == 0 || run.status == 2) << run.status << " " << run.err;
+        EXPECT_TRUE(run.status == 0 || run.status == 2 || run.status == 5)
+            << run.status << " " << run.err;
         EXPECT_EQ(scratch.Listing(), (Names{"finding.WMF", "finding.dxf", "picture.png"}));
         std::error_code missing;
         EXPECT_LT(fs::file_size(scratch.Work() / "finding.WMF", missing), MetafileBound);

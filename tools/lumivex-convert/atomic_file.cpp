@@ -1,32 +1,28 @@
 #include "tools/lumivex-convert/atomic_file.h"
 
-#include <cstdlib>
-#include <sys/stat.h>
+#include "platform/gdi/metafile_replacing_file.h"
+
 #include <unistd.h>
 
 namespace {
 
-constexpr const char* TemporarySuffix = ".XXXXXX";
-constexpr mode_t FileMode = 0644; // mkstemp makes the file private; a picture is not
+// The stream's writes go through the file layer's, as the metafile's do.
+ssize_t WriteToFile(void* cookie, const char* data, std::size_t bytes) {
+    const int fd = *static_cast<const int*>(cookie);
+    return platform::gdi::WriteFully(fd, data, bytes) ? ssize_t(bytes) : -1;
+}
 
 } // namespace
 
 bool WriteFileAtomically(const std::string& path, const std::function<bool(std::FILE*)>& write) {
-    std::string temporary = path + TemporarySuffix;
-    int descriptor = mkstemp(temporary.data());
-    if (descriptor < 0) return false;
-    fchmod(descriptor, FileMode);
-    std::FILE* file = fdopen(descriptor, "wb");
-    if (!file) {
-        close(descriptor);
-        unlink(temporary.c_str());
-        return false;
-    }
+    std::unique_ptr<platform::gdi::ReplacingFile> replacing =
+        platform::gdi::ReplacingFile::Create(path.c_str());
+    if (!replacing) return false;
+    int fd = replacing->fd();
+    std::FILE* file = fopencookie(&fd, "wb", {nullptr, WriteToFile, nullptr, nullptr});
+    if (!file) return false;
     bool written = write(file);
     written = std::fclose(file) == 0 && written;
-    if (!written || std::rename(temporary.c_str(), path.c_str()) != 0) {
-        unlink(temporary.c_str());
-        return false;
-    }
-    return true;
+    // On disk before it takes the name, so that a crash cannot leave an empty file there.
+    return written && ::fsync(fd) == 0 && replacing->Commit();
 }

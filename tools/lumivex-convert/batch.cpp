@@ -57,14 +57,16 @@ int Rank(int status) {
         return 0;
     case ConvertNotOverwritten:
         return 1;
-    case ConvertInvalidStructure:
+    case ConvertCutShort:
         return 2;
-    case ConvertMemoryOverflow:
+    case ConvertInvalidStructure:
         return 3;
-    case ConvertFailed:
+    case ConvertMemoryOverflow:
         return 4;
-    default:
+    case ConvertFailed:
         return 5;
+    default:
+        return 6;
     }
 }
 

@@ -45,6 +45,8 @@ int StatusOf(TCommandOutcome outcome) {
         return ConvertOk;
     case TCommandOutcome::InvalidStructure:
         return ConvertInvalidStructure;
+    case TCommandOutcome::CutShort:
+        return ConvertCutShort;
     case TCommandOutcome::NotOverwritten:
         return ConvertNotOverwritten;
     case TCommandOutcome::MemoryOverflow:
@@ -186,7 +188,8 @@ int RunConversion(const TConvertOptions& options) {
     const TViewerWindow& window = *application.ViewerWindow();
     ExplainSilentFailure(options, window);
     int status = StatusOf(window.Outcome);
-    bool drew = status == ConvertOk || status == ConvertInvalidStructure;
+    bool drew =
+        status == ConvertOk || status == ConvertInvalidStructure || status == ConvertCutShort;
     if (drew && !pngPath.empty() && !SavePng(window, options, pngPath)) status = ConvertFailed;
     // Kept only with the PNG's statuses; otherwise the destructor drops it.
     if (drew && status != ConvertFailed && !svgPath.empty() && !svg.Commit()) {

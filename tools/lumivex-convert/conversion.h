@@ -11,6 +11,7 @@ constexpr int ConvertFailed = 1;
 constexpr int ConvertInvalidStructure = 2;
 constexpr int ConvertNotOverwritten = 3;
 constexpr int ConvertMemoryOverflow = 4;
+constexpr int ConvertCutShort = 5;
 
 // Runs the command, with a progress bar on a terminal for a large DXF, and saves the PNG; returns
 // the exit status. "Memory Overflow" ends the process from inside with ConvertMemoryOverflow.

@@ -34,11 +34,11 @@ Options:
   --size WxH     the client area of the maximised window in pixels, each side
                  from 1 to 8192 (default 1024x768)
   --png OUT.png  saves the picture the command left (the window's backing bitmap)
-                 as a PNG; written only for exit status 0 and 2
+                 as a PNG; written only for exit status 0, 2 and 5
   --svg OUT.svg  writes the drawing of a DXF command as SVG, streamed as it is
                  drawn: the client area as its view box, a black background,
                  one-pixel strokes in the pens' colours; written only for exit
-                 status 0 and 2
+                 status 0, 2 and 5
   --overwrite    answers Yes to "OverWrite ?" when FILE.WMF exists (else No)
   --fit          fits the view to the drawing: its box shown whole and centred,
                  one scale for both axes, y upwards (done anyway when the
@@ -75,7 +75,7 @@ Every message box the program shows is written to standard error as one line,
 than 4 MB is read, a progress bar is shown there too, when it is a terminal.
 
 Exit status:
-  (with many files, the worst of theirs: 1, then 4, 2, 3, then 0)
+  (with many files, the worst of theirs: 1, then 4, 2, 5, 3, then 0)
   0  the command ended without an error message
   1  anything else that went wrong: bad arguments, a file that cannot be opened
      or read ("Cannot open file", a metafile that cannot be read), "Cannot create
@@ -83,6 +83,9 @@ Exit status:
   2  "Invalid File Structure" (what was drawn before it is still saved)
   3  the metafile existed and was not overwritten
   4  "Memory Overflow" (nothing is saved)
+  5  "Drawing cut short": blocks inserted into blocks asked for more than
+     half a billion records (and 16 for each byte of the file); what was drawn
+     before is saved
 )";
 
 } // namespace

@@ -205,13 +205,11 @@ TEST(MetafileFile, CreateFailsWhereNoFileCanBeMade) {
     EXPECT_FALSE(CreateMetaFile(nullptr));
 }
 
-TEST(MetafileFile, CloseFailsWhenTheNameIsADirectory) {
+TEST(MetafileFile, NoRecordingWhenTheNameIsADirectory) {
     ScratchDir dir;
     std::string name = dir / "taken";
     fs::create_directory(name);
-    HDC dc = CreateMetaFile(name.c_str());
-    ASSERT_TRUE(dc);
-    EXPECT_FALSE(CloseMetaFile(dc));
+    EXPECT_FALSE(CreateMetaFile(name.c_str()));
     EXPECT_TRUE(fs::is_directory(name));
     EXPECT_THAT(dir.Names(), ElementsAre("taken"));
 }
