@@ -1,6 +1,6 @@
 // A close request that comes while a drawing run holds the person's input back.
 #include "desktop_fixture.h"
-#include "window_manager_close.h"
+#include "window_manager.h"
 
 #include <QElapsedTimer>
 
