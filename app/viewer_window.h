@@ -7,6 +7,7 @@
 #include "render/output_targets.h"
 
 #include <filesystem>
+#include <string>
 
 // Removes the temporary file of the SVG picture that "DXF ==> SVG" is writing, if any: for the
 // program's end in the middle of a run (ExitProcess runs no destructor).
@@ -57,6 +58,9 @@ class TViewerWindow : public TWindow, public TDrawingWindow {
     // The menu's check marks as FitToDrawing and PortableMetafile are.
     void ShowFitToDrawing();
     void ShowPortableMetafile();
+    // A file named on the command line or dropped on the window, as if chosen in the file
+    // dialog of " DXF", or of "MetaFile" when its name ends in ".wmf" (in any case).
+    void OpenFile(const std::string& path);
     // Copies the client area into the backing bitmap.
     void CaptureBacking();
     // Puts a new bitmap of the client area on the clipboard.
@@ -65,4 +69,5 @@ class TViewerWindow : public TWindow, public TDrawingWindow {
   protected:
     void FillWindowClass(WNDCLASS& windowClass) override;
     void PaintWindow(HDC paintDC, PAINTSTRUCT& paint) override;
+    void FilesDropped(HDROP drop) override; // the first file is opened
 };

@@ -66,6 +66,7 @@ void QueueMenuCommand(UINT command);
 void QueueClose(HWND window = nullptr);
 void QueueResize(HWND window, int clientWidth, int clientHeight);
 void QueueUncover(HWND window, RECT area);
+void QueueDroppedFiles(HWND window, std::vector<std::string> files);
 
 // Message boxes
 void QueueMessageBoxAnswer(int answer);

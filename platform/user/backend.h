@@ -13,6 +13,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace platform::user {
 
@@ -43,12 +46,13 @@ struct WindowSetup {
 // One thing the person did.
 struct InputEvent {
     enum class Kind : std::uint8_t {
-        None,        // nothing is waiting (only when the caller did not ask to wait)
-        MenuCommand, // a menu item was chosen: command
-        Close,       // the window is to close (system menu, Alt+F4, the frame's button)
-        Resized,     // the window's client area is now size; sizeType as WM_SIZE's wParam
-        Uncovered,   // area of the window must be painted again
-        End,         // no input will ever come again
+        None,         // nothing is waiting (only when the caller did not ask to wait)
+        MenuCommand,  // a menu item was chosen: command
+        Close,        // the window is to close (system menu, Alt+F4, the frame's button)
+        Resized,      // the window's client area is now size; sizeType as WM_SIZE's wParam
+        Uncovered,    // area of the window must be painted again
+        FilesDropped, // files were dropped on the window: their full paths
+        End,          // no input will ever come again
     };
     Kind kind = Kind::None;
     HWND window; // null: the program's main window at the time the event is taken
@@ -56,6 +60,7 @@ struct InputEvent {
     ClientSize size;
     WPARAM sizeType = 0;
     RECT area;
+    std::vector<std::string> files;
 
     // The events as the backends make them.
     static InputEvent OfKind(Kind kind, HWND window = nullptr) {
@@ -78,6 +83,11 @@ struct InputEvent {
     static InputEvent UncoveredArea(HWND window, RECT area) {
         InputEvent event = OfKind(Kind::Uncovered, window);
         event.area = area;
+        return event;
+    }
+    static InputEvent DroppedOn(HWND window, std::vector<std::string> files) {
+        InputEvent event = OfKind(Kind::FilesDropped, window);
+        event.files = std::move(files);
         return event;
     }
 };

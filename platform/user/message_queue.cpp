@@ -106,6 +106,9 @@ void TakeInput(const InputEvent& event) {
     case InputEvent::Kind::Uncovered:
         Invalidate(*FindWindowRecord(target), &event.area, true);
         break;
+    case InputEvent::Kind::FilesDropped:
+        PostDroppedFiles(target, event.files);
+        break;
     default:
         break;
     }

@@ -39,6 +39,7 @@ constexpr UINT WM_CHAR = 0x0102;
 constexpr UINT WM_INITDIALOG = 0x0110;
 constexpr UINT WM_COMMAND = 0x0111;
 constexpr UINT WM_SYSCOMMAND = 0x0112;
+constexpr UINT WM_DROPFILES = 0x0233; // wParam: the HDROP's handle value
 
 // WM_SIZE: wParam is one of these, lParam MAKELONG(client width, client height).
 constexpr WPARAM SIZE_RESTORED = 0;
@@ -313,6 +314,18 @@ constexpr WORD BN_CLICKED = 0;
 constexpr WORD LBN_SELCHANGE = 1;
 constexpr WORD LBN_DBLCLK = 2;
 constexpr WORD EN_CHANGE = 0x0300;
+
+// Files dropped on a window (the file manager's drag and drop). A window that accepts them gets
+// WM_DROPFILES with the drop, a block of global memory that DragQueryFile reads and DragFinish
+// frees; other windows refuse the drop.
+using HDROP = HGLOBAL;
+void DragAcceptFiles(HWND window, BOOL accept);
+// With index 0xFFFFFFFF the number of files; else copies the index-th full path into buffer
+// (size bytes, cut to fit, NUL-terminated) and returns its length, or with a null buffer returns
+// the length the path needs, NUL not counted. 0 for a bad drop or index.
+constexpr UINT DragQueryFileCount = 0xFFFFFFFFu;
+UINT DragQueryFile(HDROP drop, UINT index, char* buffer, UINT size);
+void DragFinish(HDROP drop);
 
 // Ends the process at once with the exit code: no message is processed and no destructor runs.
 // Recordings still open are abandoned, so no half-written metafile is left behind.
