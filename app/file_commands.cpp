@@ -3,6 +3,7 @@
 #include "app/viewer_window.h"
 #include "dxf/draw_session.h"
 #include "platform/classlib/file_dialog.h"
+#include "platform/classlib/file_message.h"
 #include "render/svg_target.h"
 
 #include <cstring>
@@ -83,7 +84,8 @@ void TViewerWindow::DrawDxfToSvg() {
     }
     TSvgTarget svg;
     const bool open = !folder && svg.Open(name.c_str());
-    if (!open) MessageBox(hwnd, "Cannot create SVG file", "ERROR", MB_ICONHAND);
+    if (!open)
+        MessageBox(hwnd, NamingFile("Cannot create SVG file", name).c_str(), "ERROR", MB_ICONHAND);
     Svg = svgUnderWay = open ? &svg : nullptr;
     DrawDxfFile(*this, false);
     Svg = svgUnderWay = nullptr;
@@ -91,7 +93,7 @@ void TViewerWindow::DrawDxfToSvg() {
     const bool drew =
         Outcome == TCommandOutcome::Done || Outcome == TCommandOutcome::InvalidStructure;
     if (open && drew && !svg.Commit())
-        MessageBox(hwnd, "Cannot write SVG file", "ERROR", MB_ICONHAND);
+        MessageBox(hwnd, NamingFile("Cannot write SVG file", name).c_str(), "ERROR", MB_ICONHAND);
 }
 
 void TViewerWindow::DoClipboard() {

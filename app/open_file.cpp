@@ -4,6 +4,7 @@
 #include "app/viewer_window.h"
 #include "dxf/draw_session.h"
 #include "platform/classlib/file_dialog.h"
+#include "platform/classlib/file_message.h"
 
 #include <algorithm>
 #include <cctype>
@@ -30,7 +31,8 @@ void TViewerWindow::OpenFile(const std::string& path) {
     std::string full = std::filesystem::absolute(path, error).lexically_normal().string();
     if (error) full = path;
     if (full.size() >= sizeof FileName) {
-        MessageBox(Handle(), PathTooLongText, FileOpenCaption, MB_ICONHAND);
+        MessageBox(Handle(), NamingFile(PathTooLongText, full).c_str(), FileOpenCaption,
+                   MB_ICONHAND);
         return;
     }
     std::memset(FileName, 0, sizeof FileName);

@@ -61,8 +61,11 @@ class TViewerWindow : public TWindow, public TDrawingWindow {
     // A file named on the command line or dropped on the window, as if chosen in the file
     // dialog of " DXF", or of "MetaFile" when its name ends in ".wmf" (in any case).
     void OpenFile(const std::string& path);
-    // Copies the client area into the backing bitmap.
+    // Copies the client area into the backing bitmap, and names its file in the title.
     void CaptureBacking();
+    // After a command: the title names the file its picture is of, plain when the window was
+    // cleared for a file that could not be read, as it was when no file was drawn.
+    void ShowFileInTitle();
     // Puts a new bitmap of the client area on the clipboard.
     void CopyToClipboard();
 

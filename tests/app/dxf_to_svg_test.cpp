@@ -81,7 +81,7 @@ TEST_F(DxfToSvg, ADxfThatCannotBeReadLeavesNoSvg) {
     for (const char* typed : {"missing.dxf", "kept.dxf"}) {
         SCOPED_TRACE(typed);
         Command(CmDxfToSvg, typed);
-        EXPECT_EQ(Boxes().back(), "Cannot open file");
+        EXPECT_EQ(Boxes().back(), "Cannot open file \"" + (folder_ / typed).string() + "\"");
         EXPECT_EQ(Window().Outcome, TCommandOutcome::CannotOpen);
     }
     EXPECT_EQ(ReadText(folder_ / "kept.svg"), "earlier");
@@ -111,7 +111,8 @@ TEST_F(DxfToSvg, AnSvgThatCannotBeMadeStillLeavesTheDrawing) {
     Write("lines.dxf", TwoLines());
     fs::create_directory(folder_ / "lines.svg");
     Command(CmDxfToSvg, "lines.dxf");
-    EXPECT_EQ(Boxes(), (std::vector<std::string>{"Cannot create SVG file"}));
+    EXPECT_EQ(Boxes(), (std::vector<std::string>{"Cannot create SVG file \"" +
+                                                 (folder_ / "lines.svg").string() + "\""}));
     EXPECT_GT(CountOf(Pixels(), White), 0);
     EXPECT_TRUE(fs::is_directory(folder_ / "lines.svg"));
     EXPECT_EQ(Names(), (std::vector<std::string>{"lines.dxf", "lines.svg"}));

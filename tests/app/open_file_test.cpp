@@ -73,7 +73,7 @@ TEST_F(OpenFileTest, ANamedOrDroppedFileIsTakenAsItsCommandTakesIt) {
 TEST_F(OpenFileTest, APathThatDoesNotFitTheFileNameIsRefused) {
     std::string deep = (folder_ / std::string(FileNameSize, 'd') / "house.dxf").string();
     Result named = After([&] { Window().OpenFile(deep); });
-    EXPECT_EQ(named.boxes, (std::vector<std::string>{"File Open: Path too long"}));
+    EXPECT_EQ(named.boxes, (std::vector<std::string>{"File Open: Path too long \"" + deep + "\""}));
     EXPECT_EQ(CountOf(named.pixels, White), int(named.pixels.pixels.size())) << "nothing drawn";
 }
 

@@ -3,6 +3,7 @@
 #include "desktop_app_fixture.h"
 
 #include <QDropEvent>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QStandardPaths>
 #include <QUrl>
@@ -32,6 +33,22 @@ TEST_F(DesktopApp, ASampleDroppedOnTheWindowIsDrawnAsDxfDrawsIt) {
 
     EXPECT_EQ(std::string(app_->ViewerWindow()->FileName), (folder_ / SampleName).string());
     EXPECT_EQ(DifferingPixels(Client()->grab().toImage(), chosen), 0);
+    EXPECT_EQ(window_->windowTitle(), QStringLiteral("house.dxf - Lumivex"));
+}
+
+// Our own message names the file; the title is the program's alone while nothing is shown.
+TEST_F(DesktopApp, AFileThatCannotBeOpenedIsNamedInTheMessage) {
+    const std::string missing = (folder_ / "missing.dxf").string();
+    bool seen = false;
+    WhenModal<QMessageBox>([&](QMessageBox* box) {
+        seen = true;
+        EXPECT_EQ(box->windowTitle(), "ERROR");
+        EXPECT_EQ(box->text().toStdString(), "Cannot open file \"" + missing + "\"");
+        box->button(QMessageBox::Ok)->click();
+    });
+    app_->ViewerWindow()->OpenFile("missing.dxf");
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(window_->windowTitle(), ProgramTitle);
 }
 
 TEST_F(DesktopApp, TextDroppedOnTheWindowIsRefused) {

@@ -112,14 +112,16 @@ class DesktopProgramOnX : public DesktopApp {
     QProcess program_;
 };
 
+// Once drawn, the window's title names the file.
 TEST_F(DesktopProgramOnX, AFileNamedOnTheCommandLineIsDrawnAtStart) {
-    ASSERT_TRUE(Start(SampleName, ProgramTitle)) << program_.readAllStandardError().toStdString();
-    // The window has the drawing once the run is over, which it ends with a beep; give it time.
+    const QString title = QStringLiteral("%1 - %2").arg(SampleName, ProgramTitle);
+    ASSERT_TRUE(Start(SampleName, title)) << program_.readAllStandardError().toStdString();
     QImage picture;
     int drawn = 0;
     WaitFor(
         [&] {
-            picture = PictureOfTheProgramsWindow(import_);
+            ProgramResult shot = RunProgram(import_, {"-window", title, "png:-"});
+            picture = QImage::fromData(shot.output, "PNG");
             drawn = 0;
             for (int y = picture.height() / 2; y < picture.height(); ++y)
                 for (int x = 0; x < picture.width(); ++x)

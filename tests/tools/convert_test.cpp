@@ -345,14 +345,16 @@ TEST_F(ConvertTest, EverythingElseGivesOne) {
         std::string err;
     };
     const Case cases[] = {
-        {{In("missing.dxf")}, "ERROR: Cannot open file\n"},
+        {{In("missing.dxf")}, "ERROR: Cannot open file \"" + In("missing.dxf") + "\"\n"},
         {{"--play", In("bad.wmf")}, "is not a metafile that can be read: too short for a header\n"},
         {{"--play", In("missing.wmf")},
          "is not a metafile that can be read: cannot open the file\n"},
         {{"--play", In("badheader.wmf")}, "is not a metafile that can be read: bad header size\n"},
-        {{"--wmf", dotted}, "ERROR: Cannot create metafile\n"},
-        {{"--wmf", dottedBroken}, "ERROR: Cannot create metafile\nERROR: Invalid File Structure\n"},
-        {{noExtension}, "File Open: Path too long\n"},
+        {{"--wmf", dotted}, "ERROR: Cannot create metafile \"" + dotted + "WMF\"\n"},
+        {{"--wmf", dottedBroken},
+         "ERROR: Cannot create metafile \"" + dottedBroken +
+             "WMF\"\nERROR: Invalid File Structure\n"},
+        {{noExtension}, "File Open: Path too long \"" + noExtension + ".dxf\"\n"},
         {{longDir + "/" + std::string(80, 'y') + ".dxf"}, "longer than 79 characters"},
         {{In("")}, "the file dialog did not take"},
         {{"--png", In("no/such/folder/x.png"), dxf}, "cannot write"},
