@@ -52,13 +52,14 @@ void DesktopWindow::PlaceAndSize(const user::WindowSetup& setup) {
         QSize work = screen()->availableGeometry().size();
         resize(work * DefaultShareNumerator / DefaultShareDenominator);
     } else {
-        resize(setup.width, setup.height);
+        resize(QSize(setup.width, setup.height) / devicePixelRatioF()); // USER's are device pixels
     }
-    if (setup.x != CW_USEDEFAULT) move(setup.x, setup.y);
+    if (setup.x != CW_USEDEFAULT) move(QPoint(setup.x, setup.y) / devicePixelRatioF());
 }
 
 user::ClientSize DesktopWindow::ClientSize() const {
-    return {canvas_->width(), canvas_->height()};
+    QSize size = canvas_->DeviceSize();
+    return {size.width(), size.height()};
 }
 
 WPARAM DesktopWindow::SizeType() const {
@@ -83,7 +84,7 @@ void DesktopWindow::showEvent(QShowEvent* event) {
 // repaints it through WM_PAINT, as the program expects.
 bool DesktopWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Expose && windowHandle()->isExposed())
-        QueueUncovered(handle_, RECT{0, 0, canvas_->width(), canvas_->height()});
+        QueueUncovered(handle_, RECT{0, 0, ClientSize().width, ClientSize().height});
     return QMainWindow::eventFilter(watched, event);
 }
 
