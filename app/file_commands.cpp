@@ -17,6 +17,8 @@ static_assert(FileNameSize == FileDialogPathSize, "FileName is the file dialog's
 constexpr const char* AboutTemplate = "About";
 constexpr UINT QuitExitCode = 0;
 constexpr const char* SvgExtension = ".svg";
+constexpr const char* SvgMask = "*.svg";
+constexpr const char* SaveSvgCaption = "Save SVG As";
 
 TSvgTarget* svgUnderWay = nullptr;
 
@@ -50,30 +52,64 @@ bool TViewerWindow::ChooseFile(TFileKind kind) {
 }
 
 void TViewerWindow::DoDrawDxf() {
-    if (ChooseFile(TFileKind::Dxf)) DrawDxfFile(*this, false);
+    if (ChooseFile(TFileKind::Dxf)) {
+        ChosenView.reset(); // a command draws in the drawing's own view
+        DrawDxfKeepingSvg(false);
+        NoteShownDxf();
+    }
     CaptureBacking();
 }
 
 void TViewerWindow::DoPlayMetafile() {
-    if (ChooseFile(TFileKind::Metafile)) PlayMetafile();
+    if (ChooseFile(TFileKind::Metafile)) {
+        ShownDxf.clear(); // a metafile's picture is not drawn again
+        ChosenView.reset();
+        PlayMetafile();
+    }
     CaptureBacking();
 }
 
 void TViewerWindow::DoDxfToMetafile() {
-    if (ChooseFile(TFileKind::Dxf)) DrawDxfFile(*this, true);
+    if (ChooseFile(TFileKind::Dxf)) {
+        ChosenView.reset(); // a command draws in the drawing's own view
+        DrawDxfKeepingSvg(true);
+        NoteShownDxf();
+    }
     CaptureBacking();
 }
 
 void TViewerWindow::DoDxfToSvg() {
-    if (ChooseFile(TFileKind::Dxf)) DrawDxfToSvg();
+    std::string name;
+    if (ChooseFile(TFileKind::Dxf) && ChooseSvgName(name)) {
+        ChosenView.reset(); // a command draws in the drawing's own view
+        DrawDxfToSvg(name);
+        NoteShownDxf();
+    }
     CaptureBacking();
+}
+
+// The dialog opens in the DXF's folder (when its path fits the buffer with the mask), listing
+// the SVG pictures there, NAME.svg proposed.
+bool TViewerWindow::ChooseSvgName(std::string& name) {
+    const std::filesystem::path proposed = SvgName(FileName);
+    char path[FileDialogPathSize] = {};
+    std::string start = (proposed.parent_path() / SvgMask).string();
+    if (start.size() >= sizeof path) start = SvgMask;
+    std::memcpy(path, start.data(), start.size());
+    TFileDialog dialog(this, path);
+    dialog.Propose(proposed.filename().string(), SaveSvgCaption);
+    if (dialog.Execute() != IDOK) {
+        ReportOutcome(Outcome, TCommandOutcome::NoFileChosen);
+        return false;
+    }
+    name = path;
+    return true;
 }
 
 // Asked and told as for the metafile: an existing file is overwritten only on Yes, and a picture
 // that cannot be made still leaves the drawing on the window.
-void TViewerWindow::DrawDxfToSvg() {
+void TViewerWindow::DrawDxfToSvg(const std::string& name) {
     HWND hwnd = Handle();
-    std::string name = SvgName(FileName);
     std::error_code error;
     const bool folder = std::filesystem::is_directory(name, error);
     if (!folder && std::filesystem::exists(name, error) &&
@@ -92,8 +128,10 @@ void TViewerWindow::DrawDxfToSvg() {
     // Kept as far as the window shows the drawing; otherwise the destructor drops it.
     const bool drew =
         Outcome == TCommandOutcome::Done || Outcome == TCommandOutcome::InvalidStructure;
-    if (open && drew && !svg.Commit())
+    const bool written = open && drew && svg.Commit();
+    if (open && drew && !written)
         MessageBox(hwnd, NamingFile("Cannot write SVG file", name).c_str(), "ERROR", MB_ICONHAND);
+    KeepPictureSvgFile(written ? name : "");
 }
 
 void TViewerWindow::DoClipboard() {

@@ -37,10 +37,14 @@ void TViewerWindow::OpenFile(const std::string& path) {
     }
     std::memset(FileName, 0, sizeof FileName);
     std::memcpy(FileName, full.data(), full.size());
-    if (IsMetafileName(full))
+    ChosenView.reset(); // drawn in its own view, as the menu commands do
+    if (IsMetafileName(full)) {
+        ShownDxf.clear();
         PlayMetafile();
-    else
-        DrawDxfFile(*this, false);
+    } else {
+        DrawDxfKeepingSvg(false);
+        NoteShownDxf();
+    }
     CaptureBacking();
 }
 

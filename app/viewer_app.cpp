@@ -1,5 +1,6 @@
 #include "app/viewer_app.h"
 
+#include "app/window_title.h"
 #include "resources/program_resources.h"
 
 #include <utility>
@@ -7,7 +8,6 @@
 namespace {
 
 constexpr const char* ApplicationName = "MyProgram";
-constexpr const char* MainWindowTitle = "Lumivex";
 
 } // namespace
 
@@ -21,7 +21,7 @@ TViewerApp::TViewerApp(std::filesystem::path settingsFile)
 }
 
 std::unique_ptr<TWindow> TViewerApp::CreateMainWindow() {
-    auto window = std::make_unique<TViewerWindow>(nullptr, MainWindowTitle);
+    auto window = std::make_unique<TViewerWindow>(nullptr, ProgramTitle);
     window->SettingsFile = settingsFile_;
     TSettings settings = settingsFile_.empty() ? settings_ : ReadSettings(settingsFile_);
     // Made here, before the library would make it: the menu that shows the settings comes with

@@ -28,6 +28,7 @@ const TCommandEntry CommandTable[] = {
 
 TViewerWindow::TViewerWindow(TWindow* parent, const char* title) : TWindow(parent, title) {
     BackingBitmap = nullptr;
+    dragFrom_ = dragShift_ = POINT{};
     for (const TCommandEntry& entry : CommandTable)
         BindCommand(entry.Number, [this, handler = entry.Handler] { (this->*handler)(); });
 }
@@ -50,7 +51,7 @@ void TViewerWindow::PaintWindow(HDC paintDC, PAINTSTRUCT&) {
     int width = client.right - client.left, height = client.bottom - client.top;
     HDC memory = CreateCompatibleDC(paintDC);
     HGDIOBJ old = SelectObject(memory, BackingBitmap);
-    BitBlt(paintDC, 0, 0, width, height, memory, 0, 0, SRCCOPY);
+    BitBlt(paintDC, dragShift_.x, dragShift_.y, width, height, memory, 0, 0, SRCCOPY);
     SelectObject(memory, old);
     DeleteDC(memory);
 }

@@ -1,5 +1,6 @@
-// lumivex-dxf-generator SIZE_MB FILE [--lf]: writes a generated drawing of about SIZE_MB
-// megabytes (10^6 bytes) to FILE ("-" for standard output), with CR LF line ends unless --lf.
+// lumivex-dxf-generator SIZE_MB FILE [--lf] [--modern]: writes a generated drawing of about
+// SIZE_MB megabytes (10^6 bytes) to FILE ("-" for standard output), with CR LF line ends unless
+// --lf; the modern drawing (light polylines, splines, ellipses, hatches) with --modern.
 #include "bench/dxf_generator.h"
 
 #include <cstdio>
@@ -7,8 +8,17 @@
 #include <cstring>
 
 int main(int argc, char** argv) {
-    if (argc < 3 || argc > 4 || (argc == 4 && std::strcmp(argv[3], "--lf") != 0)) {
-        std::fprintf(stderr, "usage: %s SIZE_MB FILE [--lf]\n", argv[0]);
+    DxfGeneratorOptions options;
+    bool flagsOk = argc >= 3;
+    for (int i = 3; i < argc; ++i)
+        if (std::strcmp(argv[i], "--lf") == 0)
+            options.CrLf = false;
+        else if (std::strcmp(argv[i], "--modern") == 0)
+            options.Modern = true;
+        else
+            flagsOk = false;
+    if (!flagsOk) {
+        std::fprintf(stderr, "usage: %s SIZE_MB FILE [--lf] [--modern]\n", argv[0]);
         return 2;
     }
     const double megabytes = std::atof(argv[1]);
@@ -16,9 +26,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s: the size must be a positive number of MB\n", argv[0]);
         return 2;
     }
-    DxfGeneratorOptions options;
     options.Bytes = std::size_t(megabytes * 1e6);
-    options.CrLf = argc < 4;
     const bool toStdout = std::strcmp(argv[2], "-") == 0;
     std::FILE* out = toStdout ? stdout : std::fopen(argv[2], "wb");
     if (!out) {

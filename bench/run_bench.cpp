@@ -1,5 +1,5 @@
 // run_bench [SIZE_MB ...]: Lumivex against the limit, side by side in one run. On generated
-// drawings of about 1, 10 and 100 MB (CR LF ends) unless sizes are given, it times
+// release 12 drawings of about 1, 10 and 100 MB (CR LF ends) unless sizes are given, it times
 //   - reading the file's lines with nothing else done (`wc -l`, the limit),
 //   - the group reader alone (every pair read and converted, nothing dispatched),
 //   - a whole " DXF" run (DrawDxfFile on a headless 1024 x 768 window),
@@ -7,7 +7,10 @@
 //   - playing the metafile that run wrote (as the "MetaFile" command does),
 // each in a process of its own (this program started again), so that its peak resident memory is
 // its own; the best of a few rounds counts, the file being in the page cache. It prints MB/s of
-// the DXF file, the ratio of each time to the line-reading time, and the peak memory.
+// the DXF file, the ratio of each time to the line-reading time, and the peak memory. Then the
+// same for generated modern drawings (light polylines, splines, ellipses, hatches) of about 1 and
+// 100 MB (or the sizes given), up to the "DXF ==> MetaFile" run, with each MB/s as a share of
+// the release 12 drawing's of the same size.
 #include "bench/dxf_generator.h"
 #include "dxf/draw_session.h"
 #include "dxf/group_reader.h"
@@ -19,11 +22,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
+#include <map>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -33,6 +39,7 @@ constexpr int ClientHeight = 768;
 constexpr int Rounds = 3;
 constexpr double BytesPerMegabyte = 1e6;
 const double DefaultSizes[] = {1, 10, 100};
+const double DefaultModernSizes[] = {1, 100};
 constexpr const char* ChildFlag = "--child";
 constexpr const char* WindowClass = "LumivexRunBench";
 
@@ -162,16 +169,21 @@ double FileMegabytes(const std::string& path) {
     return ::stat(path.c_str(), &info) == 0 ? double(info.st_size) / BytesPerMegabyte : 0;
 }
 
-bool Measure(double megabytes) {
+// MB/s of each step on the release 12 drawing, by its size and the step's name.
+std::map<std::pair<double, std::string>, double> Release12Rates;
+
+bool Measure(double megabytes, bool modern = false) {
     const char* dir = std::getenv("TMPDIR");
     const std::string base = std::string(dir && *dir ? dir : "/tmp") + "/run_bench_" +
-                             std::to_string(::getpid()) + "_" + std::to_string(int(megabytes));
+                             std::to_string(::getpid()) + "_" + std::to_string(int(megabytes)) +
+                             (modern ? "_modern" : "");
     const std::string dxf = base + ".dxf";
     std::string wmf;
     MetafileName(dxf.c_str(), wmf);
     std::FILE* out = std::fopen(dxf.c_str(), "wb");
     DxfGeneratorOptions options;
     options.Bytes = std::size_t(megabytes * BytesPerMegabyte);
+    options.Modern = modern;
     if (!out || !WriteDxf(out, options) || std::fclose(out) != 0) {
         std::fprintf(stderr, "cannot write %s\n", dxf.c_str());
         return false;
@@ -191,14 +203,24 @@ bool Measure(double megabytes) {
         // Measured first, then drawn: the file is read twice.
         {"\"DXF ==> MetaFile\", fitted", {self, ChildFlag, "record-fitted", dxf}},
     };
+    // The modern drawing is timed up to the recorded run, the steps its goal is about.
+    constexpr std::size_t ModernSteps = 4;
+    const std::size_t stepCount = modern ? ModernSteps : std::size(steps);
     Measured warm;
     RunProcess(steps[0].argv, warm); // into the page cache
-    std::printf("\n%.1f MB drawing (%s)\n", size, dxf.c_str());
-    std::printf("| step | time (s) | MB/s | x wc -l | peak memory (MB) |\n");
-    std::printf("|---|---:|---:|---:|---:|\n");
+    if (modern) {
+        std::printf("\n%.1f MB modern drawing (%s)\n", size, dxf.c_str());
+        std::printf("| step | time (s) | MB/s | x wc -l | of the R12 MB/s | peak memory (MB) |\n");
+        std::printf("|---|---:|---:|---:|---:|---:|\n");
+    } else {
+        std::printf("\n%.1f MB drawing (%s)\n", size, dxf.c_str());
+        std::printf("| step | time (s) | MB/s | x wc -l | peak memory (MB) |\n");
+        std::printf("|---|---:|---:|---:|---:|\n");
+    }
     double limit = 0;
     bool ok = true;
-    for (const Step& step : steps) {
+    for (std::size_t i = 0; i < stepCount; ++i) {
+        const Step& step = steps[i];
         Measured m;
         if (!Best(step.argv, m)) {
             std::fprintf(stderr, "%s failed\n", step.name);
@@ -206,8 +228,19 @@ bool Measure(double megabytes) {
             break;
         }
         if (limit == 0) limit = m.seconds;
-        std::printf("| %s | %.3f | %.0f | %.1f | %.1f |\n", step.name, m.seconds, size / m.seconds,
-                    m.seconds / limit, double(m.peakKb) / 1024);
+        const double rate = size / m.seconds;
+        if (!modern) {
+            Release12Rates[{megabytes, step.name}] = rate;
+            std::printf("| %s | %.3f | %.0f | %.1f | %.1f |\n", step.name, m.seconds, rate,
+                        m.seconds / limit, double(m.peakKb) / 1024);
+            continue;
+        }
+        const auto r12 = Release12Rates.find({megabytes, step.name});
+        char share[16] = "-";
+        if (r12 != Release12Rates.end())
+            std::snprintf(share, sizeof share, "%.2f", rate / r12->second);
+        std::printf("| %s | %.3f | %.0f | %.1f | %s | %.1f |\n", step.name, m.seconds, rate,
+                    m.seconds / limit, share, double(m.peakKb) / 1024);
     }
     std::printf("metafile: %.1f MB\n", FileMegabytes(wmf));
     std::remove(wmf.c_str());
@@ -220,10 +253,12 @@ bool Measure(double megabytes) {
 int main(int argc, char** argv) {
     if (argc == 4 && std::strcmp(argv[1], ChildFlag) == 0) return Child(argv[2], argv[3]);
     std::vector<double> sizes(std::begin(DefaultSizes), std::end(DefaultSizes));
+    std::vector<double> modernSizes(std::begin(DefaultModernSizes), std::end(DefaultModernSizes));
     if (argc > 1) {
         sizes.clear();
         for (int i = 1; i < argc; ++i)
             sizes.push_back(std::atof(argv[i]));
+        modernSizes = sizes;
     }
     for (double megabytes : sizes) {
         if (megabytes <= 0) {
@@ -231,6 +266,10 @@ int main(int argc, char** argv) {
             return 2;
         }
         if (!Measure(megabytes)) return 1;
+        std::fflush(stdout);
+    }
+    for (double megabytes : modernSizes) {
+        if (!Measure(megabytes, true)) return 1;
         std::fflush(stdout);
     }
     return 0;

@@ -2,6 +2,7 @@
 #include "dxf/entity_fields.h"
 #include "dxf/interpreter_states.h"
 #include "dxf/object_axes.h"
+#include "dxf/plane_output.h"
 #include "render/text.h"
 
 namespace {
@@ -12,7 +13,9 @@ constexpr TGroupField TextGroups[] = {
     {10, &E::TextX},        {20, &E::TextY},       {11, &E::AlignX},
     {21, &E::AlignY},       {62, &E::Colour},      {40, &E::TextHeight},
     {50, &E::TextRotation}, {72, &E::TextJustify}, {41, &E::TextWidthFactor},
-    {51, &E::TextOblique},  {71, &E::TextMirror},  {73, &E::TextVertical}};
+    {51, &E::TextOblique},  {71, &E::TextMirror},  {73, &E::TextVertical},
+    {30, &E::Z1},           {210, &E::ExtrusionX}, {220, &E::ExtrusionY},
+    {230, &E::ExtrusionZ}};
 constexpr TGroupField InsertGroups[] = {{10, &E::X1},
                                         {20, &E::Y1},
                                         {41, &E::XScale},
@@ -30,20 +33,29 @@ constexpr TGroupField InsertGroups[] = {{10, &E::X1},
 
 void FinishText(TDrawSession& s) {
     E& e = s.Run.Entity;
-    e.TextX -= s.OriginX;
-    e.TextY -= s.OriginY;
-    if (e.AlignX != UnsetText) {
-        e.AlignX -= s.OriginX;
-        e.AlignY -= s.OriginY;
+    // A text in a plane of its own is laid out in the plane's coordinates, which then go to the
+    // world's: seen from below it shows mirrored, where the file puts it.
+    const TObjectAxes axes = EntityAxes(e);
+    const bool inPlane = !IsWorld(axes);
+    if (!inPlane) {
+        e.TextX -= s.OriginX;
+        e.TextY -= s.OriginY;
+        if (e.AlignX != UnsetText) {
+            e.AlignX -= s.OriginX;
+            e.AlignY -= s.OriginY;
+        }
     }
     if (!ResolveEntityColour(s)) return;
+    const TWorldPoint origin = ObjectToWorld(axes, 0, 0, e.Z1);
+    TPlaneOutput plane(*s.Out, {origin.X - s.OriginX, origin.Y - s.OriginY},
+                       {axes.AxisX.X, axes.AxisX.Y}, {axes.AxisY.X, axes.AxisY.Y});
+    TEntityOutput& out = inPlane ? plane : *s.Out;
     // Decoded codes are never more than the bytes they come from.
     std::uint8_t codes[MaxLineLength], marks[MaxLineLength];
     std::size_t n = DecodeText(s.Decoder, e.TextString.View(), codes, marks, MaxLineLength);
     TTextStyle style{e.TextWidthFactor, e.TextOblique, e.TextMirror, e.TextVertical, marks};
-    DrawTextEntity(*s.Out, s.Font, e.TextX, e.TextY, e.AlignX, e.AlignY, e.TextJustify,
-                   e.TextHeight, e.TextRotation, e.Colour,
-                   {reinterpret_cast<const char*>(codes), n}, style);
+    DrawTextEntity(out, s.Font, e.TextX, e.TextY, e.AlignX, e.AlignY, e.TextJustify, e.TextHeight,
+                   e.TextRotation, e.Colour, {reinterpret_cast<const char*>(codes), n}, style);
 }
 
 void FinishInsert(TDrawSession& s) {
@@ -74,6 +86,7 @@ void StartText(TDrawSession& s) {
     e.TextWidthFactor = 1;
     e.TextOblique = e.TextMirror = e.TextVertical = 0;
     StartAnyEntity(s);
+    StartObjectAxes(s);
     s.Run.State = StateText;
 }
 

@@ -32,6 +32,15 @@ void DispatchPair(TDrawSession& s) {
     case StateCodePage:
         HeaderTextEncoding(s, group::CodePage, s.Run.CodePage);
         break;
+    case StateTileMode:
+        HeaderTileMode(s);
+        break;
+    case StateArrowSize:
+        HeaderReal(s, s.Run.ArrowSize);
+        break;
+    case StateDimScale:
+        HeaderReal(s, s.Run.DimScale);
+        break;
     case StateTables:
         TablesSection(s);
         break;
@@ -51,6 +60,12 @@ void DispatchPair(TDrawSession& s) {
         break;
     case StateLayerEntry:
         LayerEntry(s);
+        break;
+    case StateBlockRecordTable:
+        BlockRecordTable(s);
+        break;
+    case StateBlockRecordEntry:
+        BlockRecordEntry(s);
         break;
     case StateBlocks:
         BlocksSection(s);
@@ -111,6 +126,24 @@ void DispatchPair(TDrawSession& s) {
         break;
     case StateInfiniteLine:
         InfiniteLineEntity(s);
+        break;
+    case StateLeader:
+        LeaderEntity(s);
+        break;
+    case StateMultiLeader:
+        MultiLeaderEntity(s);
+        break;
+    case StateMLine:
+        MLineEntity(s);
+        break;
+    case StateMesh:
+        MeshEntity(s);
+        break;
+    case StateHelix:
+        HelixEntity(s);
+        break;
+    case StateHelixTail:
+        HelixTail(s);
         break;
     default:
         break; // stopped: the pair is not looked at

@@ -125,6 +125,8 @@ void DrawDxfFile(TDrawingWindow& w, bool toMetafile) {
             MessageBox(hwnd, NamingFile("File changed while it was read", w.FileName).c_str(),
                        "ERROR", MB_ICONHAND);
             ReportOutcome(w.Outcome, TCommandOutcome::FileChanged);
+        } else if (end == TRunEnd::Stopped) {
+            ReportOutcome(w.Outcome, TCommandOutcome::Stopped); // the person knows: no message
         } else {
             MessageBeep(EndBeep);
         }
@@ -154,6 +156,39 @@ void PickOutput(TDrawSession& s) {
 namespace {
 
 constexpr double UnsetExtent = 1e19; // and beyond: what writers put where they know no extents
+
+// A run looks up from its reading every LookBytes of the file: whether the person wants it
+// stopped and, once it has taken ProgressDelay, how far it has come.
+constexpr std::uint64_t LookBytes = 64 * 1024;
+constexpr DWORD ProgressDelay = 1000; // milliseconds
+
+// What a run watches across its passes over the file (two when it measures first).
+struct TRunWatch {
+    TDrawingWindow* Window = nullptr;
+    DWORD Start = GetTickCount();
+    int Passes = 1;
+    int Pass = 0;
+    std::uint64_t Size = 0; // of the file; 0 for a pipe, which shows no progress
+    std::uint64_t NextLook = LookBytes;
+    int Shown = -1;
+    bool Stopped = false;
+
+    void BeginPass(int pass, std::uint64_t size) {
+        Pass = pass;
+        Size = size;
+        NextLook = LookBytes;
+    }
+    // True when the run is to stop.
+    bool Look(std::uint64_t offset) {
+        NextLook = offset + LookBytes;
+        if (StopRequested(Window->WindowHandle())) return Stopped = true;
+        if (Size == 0 || GetTickCount() - Start < ProgressDelay) return false;
+        const std::uint64_t done = std::uint64_t(Pass) * Size + std::min(offset, Size);
+        const int percent = int(done * 100 / (std::uint64_t(Passes) * Size));
+        if (percent != Shown) Window->ShowRunProgress(Shown = percent);
+        return false;
+    }
+};
 
 // Reads a pair, unless one is in hand, and dispatches it; an invalid group code stops the run and
 // is reported to the window, when there is one to tell.
@@ -187,10 +222,11 @@ bool MorePairs(const TDrawSession& s) {
     return !s.Reader.EndOfInput || s.Run.PairInHand;
 }
 
-void ReadPairs(TDrawSession& s, TDrawingWindow* reportTo) {
-    do
+void ReadPairs(TDrawSession& s, TDrawingWindow* reportTo, TRunWatch* watch = nullptr) {
+    do {
         NextPair(s, reportTo);
-    while (MorePairs(s));
+        if (watch && s.Reader.Offset() >= watch->NextLook && watch->Look(s.Reader.Offset())) return;
+    } while (MorePairs(s));
 }
 
 // Reads until the HEADER section has ended or the ENTITIES section begins, whichever comes first:
@@ -201,11 +237,13 @@ void ReadHeader(TDrawSession& s) {
     while (MorePairs(s) && !s.Run.HeaderRead && s.Run.Storing);
 }
 
-// What the measuring pass learnt: whether to fit, the box to fit, the file's version.
+// What the measuring pass learnt: whether to fit, the box to fit, the file's version, and
+// whether the drawing shows its paper space.
 struct TFitPlan {
     bool Fit = false;
     TWorldBox Box;
     TFileStamp Stamp;
+    bool PaperSpace = false;
 };
 
 // Only a file on disk can be read twice; a pipe is drawn as the header says.
@@ -214,8 +252,20 @@ bool IsRegularFile(const char* path) {
     return ::stat(path, &info) == 0 && S_ISREG(info.st_mode);
 }
 
+// Measures the paper space of the file: the box that its view is fitted to.
+bool MeasurePaperSpace(const TDrawingWindow& window, TFitPlan& plan) {
+    auto probe = std::make_unique<TDrawSession>();
+    TDrawSession& p = *probe;
+    if (!StartRun(p, window.FileName, window.WindowHandle())) return false;
+    p.Run.ShowPaperSpace = true;
+    ReadPairs(p, nullptr);
+    plan.Box = p.Measured.Box;
+    EndRun(p);
+    return true;
+}
+
 // False when the file cannot be opened.
-bool PlanView(const TDrawingWindow& window, TFitPlan& plan) {
+bool PlanView(const TDrawingWindow& window, TFitPlan& plan, TRunWatch& watch) {
     if (!IsRegularFile(window.FileName)) return true;
     auto probe = std::make_unique<TDrawSession>();
     TDrawSession& p = *probe;
@@ -223,10 +273,25 @@ bool PlanView(const TDrawingWindow& window, TFitPlan& plan) {
     plan.Stamp = p.Reader.Stamp();
     ReadHeader(p);
     plan.Fit = window.FitToDrawing || ExtentsUnusable(p.Run, p.View);
-    if (plan.Fit && MorePairs(p)) ReadPairs(p, nullptr);
+    // A drawing saved with a paper-space layout in front may have nothing in model space: it then
+    // shows its paper space, fitted. Without a fit, reading stops at its first model-space entity.
+    const bool paperInFront = p.Run.TileMode == 0;
+    if (plan.Fit) {
+        watch.Passes = 2;
+        watch.BeginPass(0, p.Reader.FileSize());
+    }
+    if (plan.Fit && MorePairs(p))
+        ReadPairs(p, nullptr, &watch);
+    else
+        while (paperInFront && p.Run.ModelSpaceEntities == 0 && MorePairs(p))
+            NextPair(p, nullptr);
     plan.Box = p.Measured.Box;
+    plan.PaperSpace = paperInFront && p.Run.ModelSpaceEntities == 0 &&
+                      p.Run.PaperSpaceEntities > 0 && !watch.Stopped;
     EndRun(p);
-    return true;
+    if (!plan.PaperSpace) return true;
+    plan.Fit = true;
+    return MeasurePaperSpace(window, plan);
 }
 
 } // namespace
@@ -241,13 +306,21 @@ bool ExtentsUnusable(const TInterpreterState& run, const TView& header) {
     return unsetMax || unsetMin || noSpan;
 }
 
-TRunEnd InterpretDxf(TDrawingWindow& window, bool toMetafile) {
+namespace {
+
+TRunEnd InterpretWatched(TDrawingWindow& window, bool toMetafile, TRunWatch& watch) {
     TFitPlan plan;
-    if (!PlanView(window, plan)) return TRunEnd::CannotOpen;
+    // A view the person chose needs nothing of the file to be known first.
+    if (!window.ChosenView) {
+        if (!PlanView(window, plan, watch)) return TRunEnd::CannotOpen;
+        window.ShowsPaperSpace = plan.PaperSpace;
+    }
+    if (watch.Stopped) return TRunEnd::Stopped;
     // The run state holds the font table and four stores: too big for the stack of a deep run.
     auto session = std::make_unique<TDrawSession>(window, toMetafile);
     TDrawSession& s = *session;
     if (!StartRun(s, window.FileName, window.WindowHandle())) return TRunEnd::CannotOpen;
+    s.Run.ShowPaperSpace = window.ShowsPaperSpace; // a chosen view keeps the space it had
     RECT client;
     GetClientRect(window.WindowHandle(), &client);
     s.View.ClientWidth = std::int16_t(client.right - client.left);
@@ -256,16 +329,37 @@ TRunEnd InterpretDxf(TDrawingWindow& window, bool toMetafile) {
     s.View.ClientTop = std::int16_t(client.top);
     // A drawing that shows nothing keeps the view it had.
     if (plan.Fit && FitView(s.View, plan.Box)) s.HeaderView = &s.IgnoredHeader;
+    if (window.ChosenView) {
+        s.View.WorldLeft = window.ChosenView->WorldLeft;
+        s.View.WorldRight = window.ChosenView->WorldRight;
+        s.View.WorldTop = window.ChosenView->WorldTop;
+        s.View.WorldBottom = window.ChosenView->WorldBottom;
+        s.View.CutsFarLines = true;
+        s.HeaderView = &s.IgnoredHeader;
+    }
     // What was measured must be what is drawn: never a mix of two versions of the file.
     TRunEnd end = TRunEnd::Read;
     if (plan.Fit && !(s.Reader.Stamp() == plan.Stamp)) {
         end = TRunEnd::Changed;
     } else {
-        ReadPairs(s, &window);
-        if (plan.Fit && !(s.Reader.Stamp() == plan.Stamp)) end = TRunEnd::Changed;
+        watch.BeginPass(watch.Passes - 1, s.Reader.FileSize());
+        ReadPairs(s, &window, &watch);
+        if (watch.Stopped)
+            end = TRunEnd::Stopped;
+        else if (plan.Fit && !(s.Reader.Stamp() == plan.Stamp))
+            end = TRunEnd::Changed;
     }
     window.RunView = s.View;
     EndRun(s);
+    return end;
+}
+
+} // namespace
+
+TRunEnd InterpretDxf(TDrawingWindow& window, bool toMetafile) {
+    TRunWatch watch{.Window = &window};
+    TRunEnd end = InterpretWatched(window, toMetafile, watch);
+    if (watch.Shown >= 0) window.ShowRunProgress(-1);
     return end;
 }
 

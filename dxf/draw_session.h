@@ -6,6 +6,7 @@
 #include "dxf/block_recorder.h"
 #include "dxf/group_reader.h"
 #include "dxf/interpreter_state.h"
+#include "dxf/kind_buffers.h"
 #include "dxf/vertex_buffers.h"
 #include "render/block_insert.h"
 #include "render/draw_output.h"
@@ -43,6 +44,19 @@ struct TDrawSession {
     TLwPolylineState LwPolyline;
     TMeshState Mesh;
     std::unique_ptr<TSplineState> Spline = std::make_unique<TSplineState>();
+    // Made by the first LEADER, MULTILEADER, MLINE or MESH of the run (KindStates()), and the
+    // first MESH (MeshBuffers()).
+    std::unique_ptr<TKindStates> Kinds;
+    std::unique_ptr<TSubdMeshState> SubdMesh;
+    std::unique_ptr<TBlockHandles> BlockHandles; // made by the first BLOCK_RECORD entry
+    TKindStates& KindStates() {
+        if (!Kinds) Kinds = std::make_unique<TKindStates>();
+        return *Kinds;
+    }
+    TSubdMeshState& MeshBuffers() {
+        if (!SubdMesh) SubdMesh = std::make_unique<TSubdMeshState>();
+        return *SubdMesh;
+    }
 
     // Where entities go outside block definitions: drawn, or measured.
     TDrawingWindow* Window = nullptr;
@@ -70,6 +84,7 @@ enum class TRunEnd {
     Read,       // the file was read to its end, or to an invalid group code
     CannotOpen, // the file could not be opened: nothing was read
     Changed,    // the file changed between measuring and drawing, or while it was drawn
+    Stopped,    // the person stopped it (Esc, a close request): what was drawn stays
 };
 
 // Whether the HEADER's extents cannot show any drawing: one of their values is the "unset" value
@@ -91,7 +106,7 @@ bool StartRun(TDrawSession& session, const char* path, HWND owner);
 void EndRun(TDrawSession& session);
 
 // The metafile of a DXF path: the last path component cut at its first dot, then ".WMF". False
-// when the name would not fit the 80-byte buffer (NUL included).
+// when the name would not fit the path buffer (FileNameSize, NUL included).
 bool MetafileName(const char* dxfPath, std::string& name);
 
 // The dispatch of the pair at hand by State.

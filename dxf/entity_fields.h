@@ -77,6 +77,10 @@ inline bool FinishedByKeyword(TDrawSession& s, void (*finish)(TDrawSession&)) {
     return true;
 }
 
+// Whether the entity at hand belongs to the space that is shown, counting the entities of the
+// ENTITIES section by space on the way. Block definitions keep what is not of paper space.
+bool InShownSpace(TDrawSession& s);
+
 // Resolves the entity's colour through its layer or block; false when it is not to be shown. A
 // true colour (420) of a shown entity takes the place of its colour number: the nearest of the
 // pens, or white when the black background is nearer than any pen.

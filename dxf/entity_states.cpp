@@ -105,6 +105,12 @@ const TEntityStart EntityStarts[] = {
     {"SPLINE", StartSpline},
     {"RAY", StartRay},
     {"XLINE", StartXLine},
+    {"LEADER", StartLeader},
+    {"MULTILEADER", StartMultiLeader},
+    {"MLEADER", StartMultiLeader},
+    {"MLINE", StartMLine},
+    {"MESH", StartMesh},
+    {"HELIX", StartHelix},
 };
 
 // The edges of a 3DFACE, decided by which x values are set; group 70 hides the first to fourth
@@ -236,13 +242,19 @@ void AwaitingExtrusion(TDrawSession& s) {
     if (s.Reader.GroupCode == group::ExtrusionZ) FinishAwaitingEntity(s);
 }
 
+bool InShownSpace(TDrawSession& s) {
+    const bool paper = s.Run.Entity.PaperSpace == 1;
+    if (s.Run.Storing || s.Run.Block.Open) return !paper;
+    ++(paper ? s.Run.PaperSpaceEntities : s.Run.ModelSpaceEntities);
+    return paper == s.Run.ShowPaperSpace;
+}
+
 bool ResolveEntityColour(TDrawSession& s) {
     const TBlockDefinition& block = s.Run.Block;
     const double byBlock = block.Begun ? double(block.Record.Colour) : double(s.Run.CurrentColour);
     E& e = s.Run.Entity;
     ResolveColour(s.Tables, e.Layer.View(), e.Colour, byBlock);
-    // The window shows model space: what belongs to paper space is left out.
-    const bool shown = e.Colour > -1 && e.PaperSpace != 1;
+    const bool shown = e.Colour > -1 && InShownSpace(s);
     if (shown && e.TrueColour >= 0 && e.TrueColour <= MaxTrueColour)
         e.Colour = NearestPen(std::int32_t(e.TrueColour));
     return shown;

@@ -8,6 +8,7 @@ constexpr double Text = 1;    // a TEXT's string
 constexpr double Name = 2;
 constexpr double CodePage = 3; // $DWGCODEPAGE; an MTEXT's leading parts of text     // section,
                                // table entry and block names; an INSERT's block
+constexpr double Handle = 5;   // of a table entry or an entity, in hexadecimal
 constexpr double Layer = 8;    // an entity's layer
 constexpr double Variable = 9; // a HEADER variable's name
 constexpr double X = 10;       // first point; 11 ... 13 the second to fourth

@@ -89,6 +89,7 @@ void TGroupReader::Close() {
     File = -1;
     Position = 0;
     Filled = 0;
+    FileRead = 0;
     Exhausted = true;
 }
 
@@ -111,6 +112,7 @@ std::size_t TGroupReader::Available(std::size_t wanted) {
             Exhausted = true;
         } else {
             Filled += std::size_t(got);
+            FileRead += std::uint64_t(got);
         }
     }
     return Filled - Position;

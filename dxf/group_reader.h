@@ -45,6 +45,8 @@ struct TGroupReader {
     std::uint64_t FileSize() const;
     // The open file's stamp as it is now; a zero stamp without one.
     TFileStamp Stamp() const;
+    // The bytes of the file taken so far: how far a run has come.
+    std::uint64_t Offset() const { return FileRead - (Filled - Position); }
 
     // Reads the code line and the value line and converts both. At the end of the input, state
     // (the interpreter's state number) is set to -1; it is not touched otherwise.
@@ -62,8 +64,9 @@ struct TGroupReader {
 
     int File = -1;
     std::unique_ptr<char[]> Buffer;
-    std::size_t Position = 0; // next byte of Buffer to read
-    std::size_t Filled = 0;   // bytes of Buffer that hold file data
-    bool Exhausted = true;    // the end of the file, a Ctrl-Z or a read error was met
+    std::size_t Position = 0;   // next byte of Buffer to read
+    std::size_t Filled = 0;     // bytes of Buffer that hold file data
+    std::uint64_t FileRead = 0; // bytes read from the file into Buffer
+    bool Exhausted = true;      // the end of the file, a Ctrl-Z or a read error was met
     bool ReadFailed = false;
 };

@@ -31,6 +31,9 @@ enum : std::int16_t {
     StateCurrentColour = 140,
     StateAcadVersion = 150,
     StateCodePage = 160,
+    StateArrowSize = 170, // $DIMASZ
+    StateDimScale = 180,  // $DIMSCALE
+    StateTileMode = 190,
     StateTables = 20,
     StateTableType = 21,
     StateLineTypeTable = 220,
@@ -41,6 +44,8 @@ enum : std::int16_t {
     StateUcsTable = 260,
     StateViewportTable = 270,
     StateDrawingManagerTable = 280,
+    StateBlockRecordTable = 290,
+    StateBlockRecordEntry = 2910,
     StateBlocks = 30,
     StateBlockHeader = 31,
     StateEntity = 40,
@@ -63,6 +68,12 @@ enum : std::int16_t {
     StateEllipse = 530,
     StateSpline = 540,
     StateInfiniteLine = 550, // RAY and XLINE
+    StateLeader = 570,
+    StateMultiLeader = 580, // MULTILEADER and MLEADER
+    StateMLine = 590,
+    StateMesh = 600,
+    StateHelix = 610,     // its spline's groups
+    StateHelixTail = 611, // its own groups, after them
 };
 
 // The block being defined, or the one defined last.
@@ -157,6 +168,17 @@ struct TInterpreterState {
     // The header's $ACADVER and $DWGCODEPAGE, which say how the bytes of texts are read.
     TLineText AcadVersion;
     TLineText CodePage;
+    // The header's $DIMASZ and $DIMSCALE, which size the arrowheads of leaders.
+    double ArrowSize = 0.18;
+    double DimScale = 1;
+    // The header's $TILEMODE: 0 when the drawing was saved with a paper-space layout in front.
+    double TileMode = 1;
+    // Which space the ENTITIES section shows: model space, or paper space for a drawing whose
+    // model space has nothing to show. Block definitions are read the same either way.
+    bool ShowPaperSpace = false;
+    // The entities of the ENTITIES section found in each space, counted as they are finished.
+    std::int64_t ModelSpaceEntities = 0;
+    std::int64_t PaperSpaceEntities = 0;
     TBlockDefinition Block;
     TEntityFields Entity;
     TMTextBuffer MText;

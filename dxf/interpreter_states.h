@@ -11,12 +11,20 @@ void HeaderSection(TDrawSession& s);
 void HeaderExtent(TDrawSession& s, double& x, double& y);
 void HeaderTextSize(TDrawSession& s);
 void HeaderCurrentColour(TDrawSession& s);
+void HeaderTileMode(TDrawSession& s);
 void HeaderTextEncoding(TDrawSession& s, double code, TLineText& value);
+void HeaderReal(TDrawSession& s, double& value);
 void TablesSection(TDrawSession& s);
 void TableType(TDrawSession& s);
 void SkippedTable(TDrawSession& s);
 void LayerTable(TDrawSession& s);
 void LayerEntry(TDrawSession& s);
+void BlockRecordTable(TDrawSession& s);
+void BlockRecordEntry(TDrawSession& s);
+// The name of the block whose record has the handle, if the BLOCK_RECORD table gave it.
+bool BlockOfHandle(const TDrawSession& s, std::uint64_t handle, std::string_view& name);
+// A handle as files write it, in hexadecimal; false for a line that is none.
+bool ParseHandle(std::string_view text, std::uint64_t& handle);
 void BlocksSection(TDrawSession& s);
 void BlockHeader(TDrawSession& s);
 // A named BLOCK opens its definition; ENDBLK closes it.
@@ -42,6 +50,12 @@ void AnonymousBlockEntity(TDrawSession& s);
 void EllipseEntity(TDrawSession& s);
 void SplineEntity(TDrawSession& s);
 void InfiniteLineEntity(TDrawSession& s);
+void LeaderEntity(TDrawSession& s);
+void MultiLeaderEntity(TDrawSession& s);
+void MLineEntity(TDrawSession& s);
+void MeshEntity(TDrawSession& s);
+void HelixEntity(TDrawSession& s);
+void HelixTail(TDrawSession& s);
 
 // Draws the arc, circle or solid that waits for its extrusion, if one does: at the end of the
 // reading, which no group 0 announces.
@@ -60,3 +74,8 @@ void StartEllipse(TDrawSession& s);
 void StartSpline(TDrawSession& s);
 void StartRay(TDrawSession& s);
 void StartXLine(TDrawSession& s);
+void StartLeader(TDrawSession& s);
+void StartMultiLeader(TDrawSession& s);
+void StartMLine(TDrawSession& s);
+void StartMesh(TDrawSession& s);
+void StartHelix(TDrawSession& s);

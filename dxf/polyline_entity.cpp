@@ -115,7 +115,7 @@ void EndPolyline(TDrawSession& s) {
     const E& e = s.Run.Entity;
     bool closed = (e.PolylineFlags & ClosedPolylineBit) != 0;
     if (closed && AllSet(e, {&E::FirstX, &E::FirstY, &E::X1, &E::Y1}) && e.Colour > -1 &&
-        e.PaperSpace != 1) {
+        InShownSpace(s)) {
         if (!Plain(s))
             DrawShapedSegment(s, e.PlaneX1, e.PlaneY1, e.PlaneFirstX, e.PlaneFirstY);
         else
@@ -197,7 +197,7 @@ void EndPolygonMesh(TDrawSession& s) {
     MeshSize(e, m, n);
     const std::size_t rows = s.Mesh.Count / n;
     if ((e.PolylineFlags & ClosedPolylineBit) == 0 || rows < 2 || 2 * n > MeshPoints) return;
-    if (e.Colour <= -1 || e.PaperSpace == 1) return;
+    if (e.Colour <= -1 || !InShownSpace(s)) return;
     for (std::size_t column = 0; column < n; ++column)
         s.Out->Line(s.Mesh.Points[n + column], s.Mesh.Points[column], e.Colour);
 }

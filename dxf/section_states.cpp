@@ -3,7 +3,10 @@
 #include "dxf/interpreter_states.h"
 #include "store/rounding.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -27,6 +30,8 @@ constexpr TKeywordState HeaderVariables[] = {
     {"$EXTMAX", StateExtMax},       {"$EXTMIN", StateExtMin},
     {"$TEXTSIZE", StateTextSize},   {"$CECOLOR", StateCurrentColour},
     {"$ACADVER", StateAcadVersion}, {"$DWGCODEPAGE", StateCodePage},
+    {"$DIMASZ", StateArrowSize},    {"$DIMSCALE", StateDimScale},
+    {"$TILEMODE", StateTileMode},
 };
 
 constexpr TKeywordState TableTypes[] = {
@@ -37,6 +42,7 @@ constexpr TKeywordState TableTypes[] = {
     {"UCS", StateUcsTable},
     {"VPORT", StateViewportTable},
     {"DWGMGR", StateDrawingManagerTable},
+    {"BLOCK_RECORD", StateBlockRecordTable},
 };
 
 template <std::size_t N>
@@ -111,6 +117,11 @@ void HeaderTextSize(TDrawSession& s) {
     BackToHeader(s);
 }
 
+void HeaderReal(TDrawSession& s, double& value) {
+    if (s.Reader.GroupCode == group::Size) value = s.Reader.GroupValue;
+    BackToHeader(s);
+}
+
 // The version and the code page choose how the bytes of every text after them are decoded.
 void HeaderTextEncoding(TDrawSession& s, double code, TLineText& value) {
     if (s.Reader.GroupCode == code) {
@@ -123,6 +134,11 @@ void HeaderTextEncoding(TDrawSession& s, double code, TLineText& value) {
 void HeaderCurrentColour(TDrawSession& s) {
     if (s.Reader.GroupCode == group::Colour)
         s.Run.CurrentColour = RoundToInt16(s.Reader.GroupValue);
+    BackToHeader(s);
+}
+
+void HeaderTileMode(TDrawSession& s) {
+    if (s.Reader.GroupCode == group::Flags) s.Run.TileMode = s.Reader.GroupValue;
     BackToHeader(s);
 }
 
@@ -164,6 +180,50 @@ void LayerEntry(TDrawSession& s) {
         s.Run.PairInHand = true;
         s.Run.State = StateLayerTable;
     }
+}
+
+void BlockRecordTable(TDrawSession& s) {
+    if (IsGroup(s, group::Keyword, "ENDTAB")) {
+        s.Run.State = StateTableType;
+    } else if (IsGroup(s, group::Keyword, "BLOCK_RECORD")) {
+        if (!s.BlockHandles) s.BlockHandles = std::make_unique<TBlockHandles>();
+        s.BlockHandles->Open = {};
+        s.BlockHandles->HasHandle = s.BlockHandles->HasName = false;
+        s.Run.State = StateBlockRecordEntry;
+    }
+}
+
+// An entry's handle (5) and name (2), kept at the next group 0.
+void BlockRecordEntry(TDrawSession& s) {
+    TBlockHandles& h = *s.BlockHandles;
+    if (s.Reader.GroupCode == group::Handle) {
+        h.HasHandle = ParseHandle(s.Reader.ValueText.View(), h.Open.Handle);
+    } else if (s.Reader.GroupCode == group::Name) {
+        const std::string_view name = s.Reader.RawLine.View();
+        h.Open.Length = std::uint8_t(std::min(name.size(), BlockNameKept));
+        std::memcpy(h.Open.Name, name.data(), h.Open.Length);
+        h.HasName = true;
+    } else if (s.Reader.GroupCode == group::Keyword) {
+        if (h.HasHandle && h.HasName && h.Count < BlockHandleCount) h.Entries[h.Count++] = h.Open;
+        s.Run.PairInHand = true;
+        s.Run.State = StateBlockRecordTable;
+    }
+}
+
+bool BlockOfHandle(const TDrawSession& s, std::uint64_t handle, std::string_view& name) {
+    if (!s.BlockHandles) return false;
+    const TBlockHandles& h = *s.BlockHandles;
+    for (std::size_t i = 0; i < h.Count; ++i)
+        if (h.Entries[i].Handle == handle) {
+            name = {h.Entries[i].Name, h.Entries[i].Length};
+            return true;
+        }
+    return false;
+}
+
+bool ParseHandle(std::string_view text, std::uint64_t& handle) {
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), handle, 16);
+    return error == std::errc() && end == text.data() + text.size() && !text.empty();
 }
 
 void BlocksSection(TDrawSession& s) {

@@ -1,6 +1,8 @@
 // The drawing output: entities drawn through the view onto the window and, while a metafile is
 // recorded, the metafile, with the run's pens. Lines, point crosses, arcs and circles as
-// 10-degree polylines in pixels, filled solids, and the blocks that inserts name.
+// 10-degree polylines in pixels, filled solids, and the blocks that inserts name. In a view that
+// the person zoomed into, lines, polylines, arcs and solids are cut at the edges of the 16-bit
+// pixel range instead of having their far points clamped to it.
 #pragma once
 
 #include "render/block_insert.h"
@@ -34,6 +36,8 @@ class TDrawOutput final : public TEntityOutput {
     // ry whole pixels.
     void ArcPolyline(std::int16_t cx, std::int16_t cy, double a0, double a1, double rx, double ry,
                      double rotation, double colour);
+    // Arc in a view that cuts far lines (TView::CutsFarLines).
+    void CutArc(const TArcShape& arc, double colour);
 
     TDrawingWindow& Window;
     bool ToMetafile;

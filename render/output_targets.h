@@ -8,14 +8,17 @@
 #include "render/view_transform.h"
 #include "store/command_outcome.h"
 
+#include <climits>
 #include <cstdint>
+#include <optional>
 
 class TSvgTarget;
 
 constexpr int PenCount = 16;
 // The beep that tells a drawing run or a metafile's playing has ended.
 constexpr UINT EndBeep = 1000;
-constexpr int FileNameSize = 80; // NUL included
+// Any path the system can open (NUL included).
+constexpr int FileNameSize = PATH_MAX;
 
 // The 16 pen colours by slot; slots 1 to 7 are the DXF standard colours of those numbers.
 extern const COLORREF PenPalette[PenCount];
@@ -31,6 +34,9 @@ class TDrawingWindow {
     TDrawingWindow& operator=(const TDrawingWindow&) = delete;
 
     virtual HWND WindowHandle() const = 0;
+    // A run that has taken long says how far it has come, in percent of the file read, each time
+    // that changes; -1 once it is over.
+    virtual void ShowRunProgress(int /*percent*/) {}
 
     HMETAFILE MetafileHandle;
     HDC MetafileDC;
@@ -44,6 +50,11 @@ class TDrawingWindow {
     bool PortableMetafile = false;
     // The view the last DXF run drew with.
     TView RunView;
+    // The view the person zoomed or panned to: a DXF run draws with its world rectangle, neither
+    // the header's nor the fitted one. None: the drawing's own view.
+    std::optional<TView> ChosenView;
+    // Whether the last run that planned its view showed paper space (model space being empty).
+    bool ShowsPaperSpace = false;
     // Where a DXF run also writes its picture as SVG; none when null. Its owner commits it.
     TSvgTarget* Svg = nullptr;
 };

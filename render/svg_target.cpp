@@ -40,8 +40,20 @@ bool TSvgTarget::Open(const char* path) {
     return true;
 }
 
+void TSvgTarget::OpenInMemory(std::size_t limit) {
+    Abandon();
+    InMemory = true;
+    Limit = limit;
+    Buffer = std::make_unique<char[]>(BufferSize);
+    Used = 0;
+    Written = 0;
+    Begun = Failed = PathOpen = ChainOpen = false;
+    Pen = 0;
+    X = Y = 0;
+}
+
 void TSvgTarget::Begin(int width, int height) {
-    if (!File || Begun) return;
+    if (!Writing() || Begun) return;
     Begun = true;
     Put("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"");
@@ -73,6 +85,7 @@ void TSvgTarget::MoveTo(int x, int y) {
 }
 
 void TSvgTarget::LineTo(int x, int y) {
+    if (Failed) return;           // nothing more is kept
     if (x == X && y == Y) return; // paints nothing, moves nowhere
     if (PathOpen && PathColour != Pen) {
         EndChain();
@@ -137,6 +150,7 @@ void TSvgTarget::ClosePath() {
 }
 
 void TSvgTarget::Polygon(const POINT* points, int count, COLORREF fill) {
+    if (Failed) return;
     EndChain();
     ClosePath();
     if (!points || count < 1) return;
@@ -155,6 +169,20 @@ void TSvgTarget::Polygon(const POINT* points, int count, COLORREF fill) {
 }
 
 bool TSvgTarget::Commit() {
+    if (InMemory) {
+        bool whole = Begun;
+        if (whole) {
+            EndChain();
+            ClosePath();
+            Put("</svg>\n");
+            Flush();
+            whole = !Failed;
+        }
+        InMemory = false;
+        Buffer.reset();
+        if (!whole) std::string().swap(Text);
+        return whole;
+    }
     if (!File) return false;
     bool whole = Begun;
     if (whole) {
@@ -173,10 +201,12 @@ bool TSvgTarget::Commit() {
 void TSvgTarget::Abandon() {
     File.reset();
     Buffer.reset();
+    InMemory = false;
+    std::string().swap(Text);
 }
 
 void TSvgTarget::Put(const char* text) {
-    if (!File) return;
+    if (!Writing()) return;
     std::size_t n = std::strlen(text);
     if (Used + n > BufferSize) Flush();
     Written += n;
@@ -189,7 +219,7 @@ void TSvgTarget::Put(const char* text) {
 }
 
 void TSvgTarget::PutInt(long long v) {
-    if (!File) return;
+    if (!Writing()) return;
     if (Used + LongestPiece > BufferSize) Flush();
     char* end = std::to_chars(Buffer.get() + Used, Buffer.get() + BufferSize, v).ptr;
     Written += std::size_t(end - Buffer.get()) - Used;
@@ -236,12 +266,21 @@ void TSvgTarget::PutColour(COLORREF c) {
 }
 
 void TSvgTarget::Flush() {
-    if (!File) return;
+    if (!Writing()) return;
     WriteOut(Buffer.get(), Used);
     Used = 0;
 }
 
 void TSvgTarget::WriteOut(const char* p, std::size_t n) {
+    if (InMemory && !Failed) {
+        if (n > Limit - Text.size()) {
+            Failed = true;
+            std::string().swap(Text);
+            return;
+        }
+        Text.append(p, n);
+        return;
+    }
     while (n > 0 && !Failed) {
         ssize_t written = ::write(File->fd(), p, n);
         if (written < 0 && errno == EINTR) continue;

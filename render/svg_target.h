@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 class TSvgTarget {
   public:
@@ -23,6 +24,11 @@ class TSvgTarget {
 
     // Creates the temporary file beside path; false when it cannot be made.
     bool Open(const char* path);
+    // Writes the picture into memory instead, as long as it takes at most limit bytes: the
+    // clipboard's copy of the drawing. Past the limit it is dropped and the rest is not written.
+    void OpenInMemory(std::size_t limit);
+    // Whether Begin was called since it was opened.
+    bool Started() const { return Begun; }
     // The start of the picture: its size, the view box of the client area, the black background.
     void Begin(int width, int height);
 
@@ -34,8 +40,11 @@ class TSvgTarget {
     void Polygon(const POINT* points, int count, COLORREF fill);
 
     // Ends the picture and moves it over its name; false, with the temporary file removed, when
-    // it was never begun or some of it could not be written.
+    // it was never begun or some of it could not be written. In memory: false, with nothing
+    // kept, when it was never begun or outgrew its limit.
     bool Commit();
+    // The text of a picture committed in memory; empty otherwise.
+    std::string TakeText() { return std::move(Text); }
     // Drops the picture: the temporary file is removed, an earlier file of the name stays.
     void Abandon();
 
@@ -55,7 +64,12 @@ class TSvgTarget {
     void Flush();
     void WriteOut(const char* p, std::size_t n);
 
+    bool Writing() const { return File || InMemory; }
+
     std::unique_ptr<platform::gdi::ReplacingFile> File;
+    bool InMemory = false;
+    std::string Text; // the picture in memory
+    std::size_t Limit = 0;
     bool Begun = false;
     bool Failed = false;
     COLORREF Pen = 0;

@@ -11,6 +11,19 @@ double FittingScale(double pixels, double span) {
     return span > 0 ? pixels / span : std::numeric_limits<double>::infinity();
 }
 
+// Finite extents that still tell their two sides apart, with room for the pixels between them.
+bool Distinct(double low, double high, int pixels) {
+    constexpr double Precision = 1e-12; // of a double's 16 digits, some left to the pixels
+    const double span = high - low;
+    return std::isfinite(low) && std::isfinite(high) && std::isfinite(span) &&
+           std::abs(span) > Precision * pixels * std::max(std::abs(low), std::abs(high));
+}
+
+bool Usable(const TView& view) {
+    return Distinct(view.WorldLeft, view.WorldRight, view.ClientWidth) &&
+           Distinct(view.WorldTop, view.WorldBottom, view.ClientHeight);
+}
+
 } // namespace
 
 bool FitView(TView& view, const TWorldBox& box) {
@@ -38,4 +51,30 @@ bool FitView(TView& view, const TWorldBox& box) {
     view.WorldTop = top;
     view.WorldBottom = bottom;
     return true;
+}
+
+TView ZoomedAbout(const TView& view, double x, double y, double factor) {
+    if (!(factor > 0) || view.ClientWidth == 0 || view.ClientHeight == 0) return view;
+    const double spanX = TView::Span(view.WorldLeft, view.WorldRight);
+    const double spanY = TView::Span(view.WorldTop, view.WorldBottom);
+    const double atX = view.WorldLeft + (x - view.ClientLeft) * spanX / view.ClientWidth;
+    const double atY = view.WorldTop + (y - view.ClientTop) * spanY / view.ClientHeight;
+    TView zoomed = view;
+    zoomed.WorldLeft = atX - (atX - view.WorldLeft) / factor;
+    zoomed.WorldRight = zoomed.WorldLeft + spanX / factor;
+    zoomed.WorldTop = atY - (atY - view.WorldTop) / factor;
+    zoomed.WorldBottom = zoomed.WorldTop + spanY / factor;
+    return Usable(zoomed) ? zoomed : view;
+}
+
+TView Panned(const TView& view, double dx, double dy) {
+    if (view.ClientWidth == 0 || view.ClientHeight == 0) return view;
+    const double spanX = TView::Span(view.WorldLeft, view.WorldRight);
+    const double spanY = TView::Span(view.WorldTop, view.WorldBottom);
+    TView panned = view;
+    panned.WorldLeft = view.WorldLeft - dx * spanX / view.ClientWidth;
+    panned.WorldRight = panned.WorldLeft + spanX;
+    panned.WorldTop = view.WorldTop - dy * spanY / view.ClientHeight;
+    panned.WorldBottom = panned.WorldTop + spanY;
+    return Usable(panned) ? panned : view;
 }

@@ -31,22 +31,27 @@ struct TView {
     double WorldTop = 0;
     double WorldBottom = 100;
 
+    // A view the person zoomed or panned to cuts lines at the edges of the pixel range that the
+    // drawing calls take, where a clamp of their ends would bend them (render/draw_output.h).
+    bool CutsFarLines = false;
+
     // A point's pixel coordinates. Equal extents on an axis count as a span of one unit. The
     // order of the operations is fixed, so that every map rounds the same way; the span is taken
     // afresh on every call, as the extents may change while the header is read.
-    std::int16_t MapX(double x) const {
+    std::int16_t MapX(double x) const { return ClampRound(PixelX(x)); }
+    std::int16_t MapY(double y) const { return ClampRound(PixelY(y)); }
+    // The same before the rounding.
+    double PixelX(double x) const {
         double d = x - WorldLeft;
         d = d * ClientWidth;
         d = d / Span(WorldLeft, WorldRight);
-        d = d + ClientLeft;
-        return ClampRound(d);
+        return d + ClientLeft;
     }
-    std::int16_t MapY(double y) const {
+    double PixelY(double y) const {
         double d = y - WorldTop;
         d = d * ClientHeight;
         d = d / Span(WorldTop, WorldBottom);
-        d = d + ClientTop;
-        return ClampRound(d);
+        return d + ClientTop;
     }
     // A length in pixels along each axis; ScaleY is negative when the y axis is turned over.
     std::int16_t ScaleX(double d) const {
@@ -72,3 +77,10 @@ constexpr int FitMargin = 10;
 // scale of its other side; a single point, at a scale of one unit to the client's smaller side.
 // False, with view unchanged, for an empty box or one whose size no double holds.
 bool FitView(TView& view, const TWorldBox& box);
+
+// The view zoomed by factor (above 1: closer) about the client pixel (x, y), which keeps showing
+// the same world point. The view itself when the result would lose its extents to rounding or
+// overflow.
+TView ZoomedAbout(const TView& view, double x, double y, double factor);
+// The view moved with the picture: what showed at a pixel shows dx, dy pixels further.
+TView Panned(const TView& view, double dx, double dy);

@@ -10,6 +10,7 @@
 enum class TCommandOutcome : std::uint8_t {
     Done,
     InvalidStructure,     // "Invalid File Structure": what came before it is drawn
+    Stopped,              // Esc or a close request stopped the run: what it drew stays
     NotOverwritten,       // "OverWrite ?" answered No: nothing is drawn
     NoFileChosen,         // the file dialog was cancelled
     CannotOpen,           // "Cannot open file"

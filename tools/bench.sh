@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Builds Lumivex optimised and runs the benchmark: every stage against `wc -l` on generated
-# drawings of 1, 10 and 100 MB (or the sizes given, in MB). Needs about 300 MB in $TMPDIR.
+# release 12 drawings of 1, 10 and 100 MB, then the reading and drawing stages on generated modern
+# drawings (light polylines, splines, ellipses, hatches) of 1 and 100 MB, with their MB/s as a
+# share of the release 12 drawing's (or both at the sizes given, in MB). Needs about 300 MB in
+# $TMPDIR.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/deps.sh

@@ -19,7 +19,8 @@ old=$(realpath "$1")
 new=$(realpath "$2")
 corpus=${3:-../shared/corpus}
 generator=build/bench/lumivex-dxf-generator
-# Paths stay short: the program takes at most 79 characters.
+# Paths stay short: builds from before paths could be as long as the system takes refused
+# those of more than 79 characters.
 scratch=$(mktemp -d /tmp/cmp.XXXX)
 trap 'rm -rf "$scratch"' EXIT
 

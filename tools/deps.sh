@@ -9,6 +9,8 @@ packages=(
   clang libclang-rt-14-dev
   clang-format python3
 )
+# tools/side-by-side.py, a development aid that nothing else needs, with LUMIVEX_SIDE_BY_SIDE=1.
+[ "${LUMIVEX_SIDE_BY_SIDE:-0}" = 1 ] && packages+=(python3-ezdxf python3-matplotlib)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -17,6 +17,7 @@ constexpr const char* ParentEntry = "..";
 constexpr char DirectoryOpen = '[';
 constexpr char DirectoryClose = ']';
 constexpr const char* AllFiles = "*.*";
+constexpr const char* Elision = "...";
 
 void AddItem(HWND dialog, int list, const std::string& text) {
     SendDlgItemMessage(dialog, list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
@@ -42,6 +43,23 @@ void SplitLast(const std::string& text, std::string& directory, std::string& las
     last = slash == std::string::npos ? text : text.substr(slash + 1);
 }
 
+// The text cut in the middle to at most width characters, so that both the start of a path and
+// the folder itself stay readable.
+std::string ElidedInTheMiddle(const std::string& text, std::size_t width) {
+    const std::size_t elision = std::strlen(Elision);
+    if (text.size() <= width || width <= elision) return text;
+    const std::size_t kept = width - elision, head = kept / 2;
+    return text.substr(0, head) + Elision + text.substr(text.size() - (kept - head));
+}
+
+// How many characters of average width the control shows on one line.
+std::size_t CharactersAcross(HWND control) {
+    RECT client{};
+    GetClientRect(control, &client);
+    const int average = LOWORD(DWORD(GetDialogBaseUnits()));
+    return average > 0 ? std::size_t(std::max(client.right - client.left, 0) / average) : 0;
+}
+
 void RegisterOnce() {
     static const bool registered = (RegisterStandardDialogResources(), true);
     (void)registered;
@@ -61,6 +79,13 @@ void TFileDialog::SetupWindow() {
     if (!directory.empty()) EnterDirectory(directory);
     mask_ = classlib::HasWildcard(mask) ? mask : AllFiles;
     ShowDirectory();
+    if (!caption_.empty()) SetWindowText(Handle(), caption_.c_str());
+    if (!proposed_.empty()) SetDlgItemText(Handle(), FileNameEdit, proposed_.c_str());
+}
+
+void TFileDialog::Propose(const std::string& name, const std::string& caption) {
+    proposed_ = name;
+    caption_ = caption;
 }
 
 void TFileDialog::ControlCommand(int id, WORD notification) {
@@ -151,7 +176,9 @@ void TFileDialog::ShowDirectory() {
     fs::path current = fs::current_path(error);
     classlib::TDirectoryListing listing = classlib::ListDirectory(current, mask_);
     HWND dialog = Handle();
-    SetDlgItemText(dialog, DirectoryText, current.string().c_str());
+    const std::string shown =
+        ElidedInTheMiddle(current.string(), CharactersAcross(GetDlgItem(dialog, DirectoryText)));
+    SetDlgItemText(dialog, DirectoryText, shown.c_str());
     SendDlgItemMessage(dialog, FileList, LB_RESETCONTENT, 0, 0);
     for (const std::string& file : listing.Files)
         AddItem(dialog, FileList, file);

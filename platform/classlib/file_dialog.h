@@ -5,19 +5,24 @@
 // - OK with a file name puts its full path in the buffer, keeping its case, with the mask's
 //   extension added when the name has none; the file need not exist. A path that does not fit
 //   the buffer is refused with a message and the dialog stays open.
+// - The directory label shows the current directory, elided in the middle when it is longer
+//   than the label is wide.
 // - OK with a directory name (or "..") enters it; OK with a mask (* or ?) lists with it; a
 //   double click on a file is OK, on a directory enters it; selecting a file puts its name in
 //   the edit field.
 // - Cancel leaves the buffer as it was.
 // - Browsing changes the process's current directory to the directory shown.
+// - Asking where to save (Propose): the same dialog under another caption, a name proposed in the
+//   edit field.
 #pragma once
 
 #include "platform/classlib/dialog.h"
 
+#include <climits>
 #include <string>
 
 constexpr int FileOpenTemplate = 32512;
-constexpr int FileDialogPathSize = 80; // NUL included
+constexpr int FileDialogPathSize = PATH_MAX; // NUL included: any path the system can open
 
 // Control ids of the template.
 constexpr int FileNameEdit = 100;
@@ -36,6 +41,10 @@ class TFileDialog : public TDialog {
     // path: a buffer of FileDialogPathSize bytes, NUL-terminated.
     TFileDialog(TWindow* parent, char* path);
 
+    // Before Execute: the dialog opens with name in the edit field, in place of the mask, and
+    // with caption in place of the template's.
+    void Propose(const std::string& name, const std::string& caption);
+
   protected:
     void SetupWindow() override;
     void ControlCommand(int id, WORD notification) override;
@@ -53,4 +62,5 @@ class TFileDialog : public TDialog {
 
     char* path_;
     std::string mask_;
+    std::string proposed_, caption_; // empty: none
 };

@@ -98,6 +98,13 @@ LRESULT TWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_DROPFILES:
         FilesDropped(HDROP(std::uint32_t(wParam)));
         return 0;
+    case WM_KEYDOWN:
+    case WM_MOUSEWHEEL:
+    case WM_LBUTTONDOWN:
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONUP:
+        if (PersonInput(message, wParam, lParam)) return 0;
+        break;
     default:
         break;
     }

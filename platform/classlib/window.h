@@ -46,6 +46,12 @@ class TWindow {
     // with DragFinish. The library's own frees it.
     virtual void FilesDropped(HDROP drop);
 
+    // What the person does with the keys and the pointer (WM_KEYDOWN, WM_MOUSEWHEEL,
+    // WM_LBUTTONDOWN, WM_MOUSEMOVE, WM_LBUTTONUP); false leaves the message to DefWindowProc.
+    virtual bool PersonInput(UINT /*message*/, WPARAM /*wParam*/, LPARAM /*lParam*/) {
+        return false;
+    }
+
     // Menu command number to handler; a number without a handler does nothing.
     void BindCommand(UINT number, TCommandHandler handler);
 

@@ -21,6 +21,10 @@
 //   first: IDOK, IDYES ...; MB_DEFBUTTON2 and MB_DEFBUTTON3 move it). The answer is returned as
 //   it was queued.
 // - A menu item shows the state USER keeps for it; each time the program sets it is logged.
+// - A long run takes no input but looks now and then whether the person wants it stopped
+//   (StopRequested). What the person does meanwhile is scripted by the look it happens at: a
+//   run script says Esc, a close request, or nothing. A close request is also queued as input
+//   at the front, for the program to take once the run has stopped.
 // - Each modal dialog takes the next queued script, which drives it as a person would. Without
 //   a script the dialog gets Escape; a script that returns with the dialog still open is
 //   followed by Escape too.
@@ -51,8 +55,9 @@ void Install();
 // queues, the default screen, no echo.
 void Reset();
 
-// Forgets what the person saw (message boxes, dialogs, beeps, cursor and capture changes) and
-// keeps everything else: a long series of runs in one process (a fuzzer's) keeps no growing log.
+// Forgets what the person saw (message boxes, dialogs, titles, beeps, cursor and capture
+// changes) and keeps everything else: a long series of runs in one process (a fuzzer's) keeps no
+// growing log.
 void ClearLogs();
 
 // The screen
@@ -67,6 +72,20 @@ void QueueClose(HWND window = nullptr);
 void QueueResize(HWND window, int clientWidth, int clientHeight);
 void QueueUncover(HWND window, RECT area);
 void QueueDroppedFiles(HWND window, std::vector<std::string> files);
+void QueueKey(HWND window, WPARAM key);
+void QueueWheel(HWND window, POINT point, int delta);
+// The left button pressed at from, the pointer moved to to with it, and released there.
+void QueueDrag(HWND window, POINT from, POINT to);
+
+// During a run
+enum class RunInput { Nothing, Escape, Close };
+using RunScript = std::function<RunInput()>;
+// The script runs at the look-th look from now (1: the next), after the scripts queued before it
+// have run. It may read the screen and move the clock on (AdvanceClock).
+void QueueRunScript(int look, RunScript script);
+int StopLooks(); // the looks taken since Reset
+// Moves GetTickCount on, so that a test need not wait for a run to take long.
+void AdvanceClock(DWORD milliseconds);
 
 // Message boxes
 void QueueMessageBoxAnswer(int answer);
@@ -102,11 +121,14 @@ struct MenuItemRecord {
 const std::vector<MenuItemRecord>& MenuItemChanges();
 
 // What else the person saw
-const std::vector<UINT>& Beeps(); // MessageBeep's arguments
+const std::vector<std::string>& TitleChanges(); // SetWindowText's, of every top-level window
+const std::vector<UINT>& Beeps();               // MessageBeep's arguments
 const std::vector<user::CursorShape>& CursorChanges();
 const std::vector<HWND>& CaptureChanges(); // null: released
 // The clipboard's bitmap as it was handed over at CloseClipboard; null when it is empty.
 const Surface* ClipboardPixels();
 int ClipboardSetCount(); // how many times a bitmap was put there
+// The SVG picture handed over beside it; null when there is none.
+const std::string* ClipboardSvg();
 
 } // namespace platform::headless

@@ -55,7 +55,9 @@ ClientSize ShowWindow(HWND window, int command) {
     return screen->current;
 }
 
-void SetWindowTitle(HWND, const char*) {}
+void SetWindowTitle(HWND, const char* title) {
+    state().titles.push_back(title);
+}
 
 void MenuItemChanged(HMENU menu, int position) {
     UINT item = UINT(position);
@@ -79,6 +81,23 @@ user::InputEvent NextInput(bool wait) {
             screen->normal = screen->current = event.size;
     }
     return event;
+}
+
+bool PeekStop(HWND window) {
+    State& s = state();
+    ++s.stopLooks;
+    if (s.runScripts.empty() || --s.runScripts.front().looksLeft > 0) return false;
+    RunScript script = std::move(s.runScripts.front().script);
+    s.runScripts.pop_front();
+    switch (script()) {
+    case RunInput::Escape:
+        return true;
+    case RunInput::Close:
+        s.input.push_front(user::InputEvent::OfKind(user::InputEvent::Kind::Close, window));
+        return true;
+    default:
+        return false;
+    }
 }
 
 int MessageBox(HWND owner, const char* text, const char* caption, UINT type) {
@@ -124,8 +143,10 @@ void Beep(UINT type) {
     state().beeps.push_back(type);
 }
 
-void SetClipboardBitmap(const Surface* pixels) {
+void SetClipboardContents(const Surface* pixels, const std::string* svg) {
     State& s = state();
+    s.clipboardSvg.reset();
+    if (svg) s.clipboardSvg = *svg;
     if (!pixels) {
         s.clipboard.reset();
         return;
@@ -145,13 +166,14 @@ const user::Backend Table{
     .Present = Present,
     .PixelsDrawn = PixelsDrawn,
     .NextInput = NextInput,
+    .PeekStop = PeekStop,
     .MessageBox = MessageBox,
     .RunDialog = RunDialog,
     .DialogChanged = DialogChanged,
     .SetCursor = SetCursor,
     .SetCapture = SetCapture,
     .Beep = Beep,
-    .SetClipboardBitmap = SetClipboardBitmap,
+    .SetClipboardContents = SetClipboardContents,
 };
 
 } // namespace

@@ -22,6 +22,7 @@ void ClearLogs() {
     State& s = state();
     s.messageBoxes.clear();
     s.dialogs.clear();
+    s.titles.clear();
     s.beeps.clear();
     s.cursors.clear();
     s.captures.clear();
@@ -60,6 +61,33 @@ void QueueDroppedFiles(HWND window, std::vector<std::string> files) {
     Queue(user::InputEvent::DroppedOn(window, std::move(files)));
 }
 
+void QueueKey(HWND window, WPARAM key) {
+    Queue(user::InputEvent::KeyDown(window, key));
+}
+
+void QueueWheel(HWND window, POINT point, int delta) {
+    Queue(user::InputEvent::Pointer(user::InputEvent::Kind::Wheel, window, point, false, delta));
+}
+
+void QueueDrag(HWND window, POINT from, POINT to) {
+    using Kind = user::InputEvent::Kind;
+    Queue(user::InputEvent::Pointer(Kind::ButtonDown, window, from, true));
+    Queue(user::InputEvent::Pointer(Kind::PointerMoved, window, to, true));
+    Queue(user::InputEvent::Pointer(Kind::ButtonUp, window, to));
+}
+
+void QueueRunScript(int look, RunScript script) {
+    state().runScripts.push_back({look, std::move(script)});
+}
+
+int StopLooks() {
+    return state().stopLooks;
+}
+
+void AdvanceClock(DWORD milliseconds) {
+    user::AdvanceTicks(milliseconds);
+}
+
 void QueueMessageBoxAnswer(int answer) {
     state().answers.push_back(answer);
 }
@@ -81,6 +109,9 @@ const std::vector<MenuItemRecord>& MenuItemChanges() {
     return state().menuItems;
 }
 
+const std::vector<std::string>& TitleChanges() {
+    return state().titles;
+}
 const std::vector<UINT>& Beeps() {
     return state().beeps;
 }
@@ -95,6 +126,9 @@ const Surface* ClipboardPixels() {
 }
 int ClipboardSetCount() {
     return state().clipboardSets;
+}
+const std::string* ClipboardSvg() {
+    return state().clipboardSvg ? &*state().clipboardSvg : nullptr;
 }
 
 } // namespace platform::headless

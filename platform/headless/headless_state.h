@@ -22,16 +22,24 @@ struct State {
     std::deque<user::InputEvent> input;
     std::deque<int> answers;
     std::deque<DialogScript> scripts;
+    struct PendingRunScript {
+        int looksLeft;
+        RunScript script;
+    };
+    std::deque<PendingRunScript> runScripts;
+    int stopLooks = 0;
 
     std::vector<MessageBoxRecord> messageBoxes;
     bool echo = false;
     std::vector<DialogRecord> dialogs;
+    std::vector<std::string> titles;
     std::vector<MenuItemRecord> menuItems;
     std::vector<UINT> beeps;
     std::vector<user::CursorShape> cursors;
     std::vector<HWND> captures;
     std::optional<Surface> clipboard;
     int clipboardSets = 0;
+    std::optional<std::string> clipboardSvg;
 };
 
 State& state();

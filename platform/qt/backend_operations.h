@@ -21,6 +21,9 @@ void PixelsDrawn(HWND window, const Surface& pixels);
 // input.cpp
 user::InputEvent NextInput(bool wait);
 
+// stop_look.cpp
+bool PeekStop(HWND window);
+
 // message_box.cpp
 int RunMessageBox(HWND owner, const char* text, const char* caption, UINT type);
 
@@ -34,6 +37,6 @@ void SetMouseCapture(HWND window);
 void Beep(UINT type);
 
 // clipboard.cpp
-void SetClipboardBitmap(const Surface* pixels);
+void SetClipboardContents(const Surface* pixels, const std::string* svg);
 
 } // namespace platform::desktop

@@ -32,13 +32,14 @@ const user::Backend Table{
     .Present = Present,
     .PixelsDrawn = PixelsDrawn,
     .NextInput = NextInput,
+    .PeekStop = PeekStop,
     .MessageBox = RunMessageBox,
     .RunDialog = RunDialog,
     .DialogChanged = DialogChanged,
     .SetCursor = SetCursorShape,
     .SetCapture = SetMouseCapture,
     .Beep = Beep,
-    .SetClipboardBitmap = SetClipboardBitmap,
+    .SetClipboardContents = SetClipboardContents,
 };
 
 QApplication* application = nullptr;

@@ -3,6 +3,7 @@
 #include "platform/qt/desktop_state.h"
 #include "platform/qt/menu_bar.h"
 #include "platform/qt/qt_images.h"
+#include "platform/qt/window_input.h"
 #include "platform/user/internals.h"
 #include "platform/user/user.h"
 
@@ -42,6 +43,7 @@ DesktopWindow::DesktopWindow(HWND handle, const user::WindowSetup& setup) : hand
     setAcceptDrops(true); // asked of USER at each drag
     canvas_ = new PixelCanvas(this);
     setCentralWidget(canvas_);
+    ForwardWindowInput(this, canvas_, handle);
     PlaceAndSize(setup);
     layout()->activate(); // USER needs the client size before the window is shown
 }

@@ -52,6 +52,11 @@ struct InputEvent {
         Resized,      // the window's client area is now size; sizeType as WM_SIZE's wParam
         Uncovered,    // area of the window must be painted again
         FilesDropped, // files were dropped on the window: their full paths
+        Key,          // a key went down: key (VK_...)
+        Wheel,        // the wheel turned by wheelDelta with the pointer at point
+        ButtonDown,   // the left button went down at point
+        ButtonUp,     // the left button came up at point
+        PointerMoved, // the pointer moved to point; buttonHeld while the left button is down
         End,          // no input will ever come again
     };
     Kind kind = Kind::None;
@@ -61,6 +66,10 @@ struct InputEvent {
     WPARAM sizeType = 0;
     RECT area;
     std::vector<std::string> files;
+    WPARAM key = 0;
+    POINT point; // in the window's client coordinates
+    int wheelDelta = 0;
+    bool buttonHeld = false;
 
     // The events as the backends make them.
     static InputEvent OfKind(Kind kind, HWND window = nullptr) {
@@ -90,6 +99,19 @@ struct InputEvent {
         event.files = std::move(files);
         return event;
     }
+    static InputEvent KeyDown(HWND window, WPARAM key) {
+        InputEvent event = OfKind(Kind::Key, window);
+        event.key = key;
+        return event;
+    }
+    static InputEvent Pointer(Kind kind, HWND window, POINT point, bool buttonHeld = false,
+                              int wheelDelta = 0) {
+        InputEvent event = OfKind(kind, window);
+        event.point = point;
+        event.buttonHeld = buttonHeld;
+        event.wheelDelta = wheelDelta;
+        return event;
+    }
 };
 
 struct Backend {
@@ -115,6 +137,10 @@ struct Backend {
     // The next input event. With wait, blocks until there is one (End when none will come);
     // without, returns None when nothing is waiting.
     InputEvent (*NextInput)(bool wait);
+    // Without taking any other input, and without waiting: whether the person pressed Esc or
+    // asked for window (or the program) to close since the last look. A close request stays as
+    // input, for NextInput to give once the program takes input again.
+    bool (*PeekStop)(HWND window);
 
     // A modal message box; returns the button chosen (IDOK, IDYES ...).
     int (*MessageBox)(HWND owner, const char* text, const char* caption, UINT type);
@@ -128,8 +154,9 @@ struct Backend {
     void (*SetCursor)(CursorShape shape);
     void (*SetCapture)(HWND window); // null: released
     void (*Beep)(UINT type);
-    // The clipboard's contents after CloseClipboard: a bitmap's pixels, or null when emptied.
-    void (*SetClipboardBitmap)(const Surface* pixels);
+    // The clipboard's contents after CloseClipboard: a bitmap's pixels and an SVG picture's
+    // text, each null when the clipboard holds none.
+    void (*SetClipboardContents)(const Surface* pixels, const std::string* svg);
 };
 
 // What a backend keeps of one of its top-level windows travels with USER's record of the window:

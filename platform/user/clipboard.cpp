@@ -3,6 +3,8 @@
 #include "platform/user/internals.h"
 #include "platform/user/window_table.h"
 
+#include <string>
+
 using namespace platform::user;
 
 namespace {
@@ -11,6 +13,7 @@ struct Clipboard {
     bool open = false;
     bool changed = false; // since it was opened: the backend is told at CloseClipboard
     HBITMAP bitmap;
+    std::string svg; // empty: none
 };
 
 Clipboard& clipboard() {
@@ -48,6 +51,7 @@ BOOL OpenClipboard(HWND owner) {
 BOOL EmptyClipboard() {
     if (!clipboard().open) return FALSE;
     FreeBitmap();
+    std::string().swap(clipboard().svg);
     clipboard().changed = true;
     return TRUE;
 }
@@ -62,12 +66,21 @@ HBITMAP SetClipboardData(UINT format, HBITMAP bitmap) {
     return bitmap;
 }
 
+BOOL SetClipboardSvg(const char* text, std::size_t size) {
+    if (!clipboard().open) return FALSE;
+    clipboard().svg.assign(text, size);
+    clipboard().changed = true;
+    return TRUE;
+}
+
 BOOL CloseClipboard() {
     if (!clipboard().open) return FALSE;
     clipboard().open = false;
     if (clipboard().changed) {
         platform::gdi::BitmapData* held = platform::gdi::FindBitmap(clipboard().bitmap);
-        CurrentBackend().SetClipboardBitmap(held ? &held->surface : nullptr);
+        const std::string& svg = clipboard().svg;
+        CurrentBackend().SetClipboardContents(held ? &held->surface : nullptr,
+                                              svg.empty() ? nullptr : &svg);
     }
     return TRUE;
 }

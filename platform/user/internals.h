@@ -34,6 +34,9 @@ int DefaultMessageBoxButton(UINT type);
 // The bitmap the clipboard owns now; 0 when it is empty.
 HBITMAP ClipboardBitmap();
 
+// Moves GetTickCount's clock on (the headless backend's scripts: a long run without the wait).
+void AdvanceTicks(DWORD milliseconds);
+
 // A fresh start, for the next test: every window goes (no messages are sent), with its DCs and
 // menu; the message queue, the quit request and the clipboard are emptied (its bitmap freed);
 // the cursor is the arrow and nobody has the capture. Classes and resources stay registered.

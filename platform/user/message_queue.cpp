@@ -86,6 +86,10 @@ void CloseTopLevelWindows() {
     queue().closedForEnd = true;
 }
 
+LPARAM PointParameter(POINT point) {
+    return LPARAM(MAKELONG(WORD(point.x), WORD(point.y)));
+}
+
 // Turns one input event into what it means for the windows.
 void TakeInput(const InputEvent& event) {
     if (event.kind == InputEvent::Kind::None) return;
@@ -108,6 +112,23 @@ void TakeInput(const InputEvent& event) {
         break;
     case InputEvent::Kind::FilesDropped:
         PostDroppedFiles(target, event.files);
+        break;
+    case InputEvent::Kind::Key:
+        PostMessage(target, WM_KEYDOWN, event.key, 0);
+        break;
+    case InputEvent::Kind::Wheel:
+        PostMessage(target, WM_MOUSEWHEEL, WPARAM(MAKELONG(0, WORD(event.wheelDelta))),
+                    PointParameter(event.point));
+        break;
+    case InputEvent::Kind::ButtonDown:
+        PostMessage(target, WM_LBUTTONDOWN, MK_LBUTTON, PointParameter(event.point));
+        break;
+    case InputEvent::Kind::ButtonUp:
+        PostMessage(target, WM_LBUTTONUP, 0, PointParameter(event.point));
+        break;
+    case InputEvent::Kind::PointerMoved:
+        PostMessage(target, WM_MOUSEMOVE, event.buttonHeld ? MK_LBUTTON : 0,
+                    PointParameter(event.point));
         break;
     default:
         break;
@@ -135,10 +156,15 @@ BOOL PeekMessage(MSG* msg, HWND window, UINT first, UINT last, UINT remove) {
     if (!msg) return FALSE;
     bool take = (remove & PM_REMOVE) != 0;
     if (TakeWaiting(msg, window, first, last, take)) return TRUE;
-    InputEvent event = CurrentBackend().NextInput(false);
-    if (event.kind == InputEvent::Kind::End) return FALSE; // only a wait for input closes windows
-    TakeInput(event);
-    return TakeWaiting(msg, window, first, last, take);
+    // Input that makes no message (for a window gone since, say) is not the end of the input.
+    for (;;) {
+        InputEvent event = CurrentBackend().NextInput(false);
+        // Only a wait for input closes windows.
+        if (event.kind == InputEvent::Kind::None || event.kind == InputEvent::Kind::End)
+            return FALSE;
+        TakeInput(event);
+        if (TakeWaiting(msg, window, first, last, take)) return TRUE;
+    }
 }
 
 BOOL TranslateMessage(const MSG*) {

@@ -8,6 +8,7 @@
 #include "platform/gdi/gdi.h"
 #include "platform/win_types.h"
 
+#include <cstddef>
 #include <cstdint>
 
 using LONG_PTR = std::intptr_t;
@@ -34,12 +35,35 @@ constexpr UINT WM_PAINT = 0x000F;
 constexpr UINT WM_CLOSE = 0x0010;
 constexpr UINT WM_QUIT = 0x0012;
 constexpr UINT WM_ERASEBKGND = 0x0014;
-constexpr UINT WM_KEYDOWN = 0x0100;
+constexpr UINT WM_KEYDOWN = 0x0100; // wParam: the key (VK_...)
 constexpr UINT WM_CHAR = 0x0102;
 constexpr UINT WM_INITDIALOG = 0x0110;
 constexpr UINT WM_COMMAND = 0x0111;
 constexpr UINT WM_SYSCOMMAND = 0x0112;
+// The pointer's messages carry its client coordinates in lParam, MAKELONG(x, y) as signed 16-bit
+// values, and MK_LBUTTON in wParam while the left button is down. WM_MOUSEWHEEL has the turn in
+// the high word of wParam, WHEEL_DELTA a notch, positive away from the person.
+constexpr UINT WM_MOUSEMOVE = 0x0200;
+constexpr UINT WM_LBUTTONDOWN = 0x0201;
+constexpr UINT WM_LBUTTONUP = 0x0202;
+constexpr UINT WM_MOUSEWHEEL = 0x020A;
 constexpr UINT WM_DROPFILES = 0x0233; // wParam: the HDROP's handle value
+constexpr WPARAM MK_LBUTTON = 0x0001;
+constexpr int WHEEL_DELTA = 120;
+
+constexpr int GET_X_LPARAM(LPARAM lParam) {
+    return std::int16_t(LOWORD(DWORD(lParam)));
+}
+constexpr int GET_Y_LPARAM(LPARAM lParam) {
+    return std::int16_t(HIWORD(DWORD(lParam)));
+}
+constexpr int GET_WHEEL_DELTA_WPARAM(WPARAM wParam) {
+    return std::int16_t(HIWORD(DWORD(wParam)));
+}
+
+// Keys
+constexpr WPARAM VK_ESCAPE = 0x1B;
+constexpr WPARAM VK_HOME = 0x24;
 
 // WM_SIZE: wParam is one of these, lParam MAKELONG(client width, client height).
 constexpr WPARAM SIZE_RESTORED = 0;
@@ -254,6 +278,9 @@ BOOL EmptyClipboard(); // frees what the clipboard held
 // Hands the bitmap over to the clipboard, which owns it from then on (a bitmap it held before is
 // freed). 0 when the clipboard is not open or the handle is not a bitmap.
 HBITMAP SetClipboardData(UINT format, HBITMAP bitmap);
+// Offers an SVG picture beside the bitmap (on the desktop as image/svg+xml): the clipboard keeps
+// a copy of the text until it is emptied or given another. FALSE when the clipboard is not open.
+BOOL SetClipboardSvg(const char* text, std::size_t size);
 BOOL CloseClipboard();
 
 // Menus (from the resource of the class's menu name)
@@ -326,6 +353,13 @@ void DragAcceptFiles(HWND window, BOOL accept);
 constexpr UINT DragQueryFileCount = 0xFFFFFFFFu;
 UINT DragQueryFile(HDROP drop, UINT index, char* buffer, UINT size);
 void DragFinish(HDROP drop);
+// Long work on the program's one thread (a drawing run) takes no input, but looks now and then
+// whether the person wants it stopped: TRUE when Esc was pressed or the window was asked to close
+// since the last look. Nothing else is taken; a close request stays queued, to be taken as
+// usual once the work has stopped. Cheap enough to call every few milliseconds.
+BOOL StopRequested(HWND window);
+// Milliseconds since some moment before the program started.
+DWORD GetTickCount();
 
 // Ends the process at once with the exit code: no message is processed and no destructor runs.
 // Recordings still open are abandoned, so no half-written metafile is left behind.

@@ -50,7 +50,7 @@ class AppTest : public ::testing::Test {
         platform::headless::SetMaximisedClientSize(MaximisedWidth, MaximisedHeight);
         SetFontFallbackDirectories({});
         previous_ = fs::current_path();
-        // Short, so that paths in it stay well within the 79 characters of a file name.
+        // In /tmp and short, so that the paths the tests type stay readable.
         scratch_ = std::make_unique<test_support::TScratchFolder>("lvx-app", "/tmp");
         folder_ = scratch_->Path();
         fs::current_path(folder_);

@@ -1,5 +1,6 @@
-// "DXF ==> SVG": the drawing of a chosen DXF, on the window as " DXF" draws it and beside the DXF
-// as NAME.svg, kept only when the run ended without an error message.
+// "DXF ==> SVG": the drawing of a chosen DXF, on the window as " DXF" draws it and in the SVG file
+// named in a second dialog (NAME.svg beside the DXF proposed), kept only when the run ended
+// without an error message.
 #include "app_fixture.h"
 #include "platform/user/program.h"
 #include "tests/support/dxf_builder.h"
@@ -27,6 +28,23 @@ class DxfToSvg : public AppTest {
         std::sort(names.begin(), names.end());
         return names;
     }
+    // The command: the DXF typed into the first dialog, OK in the second on the name proposed,
+    // or on svg typed over it.
+    static void DxfToSvgCommand(const std::string& dxf, const std::string& svg = "") {
+        platform::headless::QueueDialogScript([dxf](DialogDriver& d) {
+            d.Type(FileNameEdit, dxf);
+            d.Enter();
+        });
+        platform::headless::QueueDialogScript([svg](DialogDriver& d) {
+            proposed = d.Text(FileNameEdit);
+            caption = d.Caption();
+            if (!svg.empty()) d.Type(FileNameEdit, svg);
+            d.Enter();
+        });
+        Command(CmDxfToSvg);
+    }
+    static inline std::string proposed, caption; // as the second dialog opened
+
     std::vector<std::string> Boxes() const {
         std::vector<std::string> texts;
         for (const auto& box : platform::headless::MessageBoxes())
@@ -41,7 +59,7 @@ TEST_F(DxfToSvg, WritesTheDrawingBesideTheDxfAndShowsItAsDxfDoes) {
     Surface drawn = Pixels();
     ScribbleAll();
 
-    Command(CmDxfToSvg, "lines.dxf");
+    DxfToSvgCommand("lines.dxf");
     EXPECT_EQ(run_test::DifferingPixels(Pixels(), drawn), 0);
     EXPECT_EQ(run_test::DifferingPixels(Backing(), drawn), 0) << "captured as every command";
     EXPECT_TRUE(platform::headless::MessageBoxes().empty());
@@ -62,11 +80,42 @@ TEST_F(DxfToSvg, WritesTheDrawingBesideTheDxfAndShowsItAsDxfDoes) {
     EXPECT_EQ(Names(), (std::vector<std::string>{"lines.dxf"}));
 }
 
+// The second dialog asks where the picture goes: it opens in the DXF's folder listing its SVG
+// pictures, NAME.svg proposed; another name is taken as typed, and Cancel ends the command.
+TEST_F(DxfToSvg, AsksWhereThePictureGoes) {
+    Write("lines.dxf", TwoLines());
+    Write("other.svg", "earlier");
+    fs::create_directory(folder_ / "pictures");
+    fs::current_path(folder_ / "pictures");
+    DxfToSvgCommand((folder_ / "lines.dxf").string(), "pictures/mine.svg");
+    EXPECT_EQ(proposed, "lines.svg");
+    EXPECT_EQ(caption, "Save SVG As");
+    const auto& dialogs = platform::headless::Dialogs();
+    ASSERT_EQ(dialogs.size(), 2u);
+    EXPECT_EQ(dialogs[1].result, IDOK);
+    EXPECT_TRUE(ReadText(folder_ / "pictures" / "mine.svg").ends_with("</svg>\n"));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"lines.dxf", "other.svg", "pictures"}));
+
+    platform::headless::QueueDialogScript([](DialogDriver& d) {
+        d.Type(FileNameEdit, "lines.dxf");
+        d.Enter();
+    });
+    platform::headless::QueueDialogScript([](DialogDriver& d) {
+        EXPECT_EQ(d.Items(FileList), std::vector<std::string>{"other.svg"});
+        d.Escape();
+    });
+    ScribbleAll();
+    Command(CmDxfToSvg);
+    EXPECT_EQ(Window().Outcome, TCommandOutcome::NoFileChosen);
+    EXPECT_EQ(CountOf(Pixels(), White), MaximisedWidth * MaximisedHeight) << "nothing drawn";
+    EXPECT_EQ(Names(), (std::vector<std::string>{"lines.dxf", "other.svg", "pictures"}));
+}
+
 TEST_F(DxfToSvg, ADrawingCutByAnInvalidGroupKeepsWhatWasDrawn) {
     Write("cut.dxf", Dxf(Section("HEADER", Extents(0, 0, 200, 100)) +
                          TPairs{{0, "SECTION"}, {2, "ENTITIES"}} + Line(0, 0, 100, 50)) +
                          TextLines({"1E64", "LINE"}) + Dxf(Line(10, 90, 190, 10, {{62, "1"}})));
-    Command(CmDxfToSvg, "cut.dxf");
+    DxfToSvgCommand("cut.dxf");
     EXPECT_EQ(Boxes(), (std::vector<std::string>{"Invalid File Structure"}));
     std::string svg = ReadText(folder_ / "cut.svg");
     EXPECT_NE(svg.find("<path stroke=\"#ffffff\""), std::string::npos);
@@ -80,7 +129,7 @@ TEST_F(DxfToSvg, ADxfThatCannotBeReadLeavesNoSvg) {
     Write("kept.svg", "earlier");
     for (const char* typed : {"missing.dxf", "kept.dxf"}) {
         SCOPED_TRACE(typed);
-        Command(CmDxfToSvg, typed);
+        DxfToSvgCommand(typed);
         EXPECT_EQ(Boxes().back(), "Cannot open file \"" + (folder_ / typed).string() + "\"");
         EXPECT_EQ(Window().Outcome, TCommandOutcome::CannotOpen);
     }
@@ -92,7 +141,7 @@ TEST_F(DxfToSvg, AnExistingSvgIsReplacedOnlyOnYes) {
     Write("lines.dxf", TwoLines());
     Write("lines.svg", "earlier");
     platform::headless::QueueMessageBoxAnswer(IDNO);
-    Command(CmDxfToSvg, "lines.dxf");
+    DxfToSvgCommand("lines.dxf");
     ASSERT_EQ(platform::headless::MessageBoxes().size(), 1u);
     EXPECT_EQ(platform::headless::MessageBoxes()[0].text, "OverWrite ?");
     EXPECT_EQ(platform::headless::MessageBoxes()[0].caption, "File already exists.");
@@ -101,21 +150,20 @@ TEST_F(DxfToSvg, AnExistingSvgIsReplacedOnlyOnYes) {
     EXPECT_TRUE(platform::headless::Beeps().empty()) << "nothing was drawn";
 
     platform::headless::QueueMessageBoxAnswer(IDYES);
-    Command(CmDxfToSvg, "lines.dxf");
+    DxfToSvgCommand("lines.dxf");
     EXPECT_TRUE(ReadText(folder_ / "lines.svg").ends_with("</svg>\n"));
     EXPECT_EQ(Names(), (std::vector<std::string>{"lines.dxf", "lines.svg"}));
 }
 
-// A picture whose name is taken by a folder cannot be made: the drawing is still shown.
+// A picture in a folder that is not there cannot be made: the drawing is still shown.
 TEST_F(DxfToSvg, AnSvgThatCannotBeMadeStillLeavesTheDrawing) {
     Write("lines.dxf", TwoLines());
-    fs::create_directory(folder_ / "lines.svg");
-    Command(CmDxfToSvg, "lines.dxf");
-    EXPECT_EQ(Boxes(), (std::vector<std::string>{"Cannot create SVG file \"" +
-                                                 (folder_ / "lines.svg").string() + "\""}));
+    DxfToSvgCommand("lines.dxf", "missing/lines.svg");
+    EXPECT_EQ(Boxes(),
+              (std::vector<std::string>{"Cannot create SVG file \"" +
+                                        (folder_ / "missing" / "lines.svg").string() + "\""}));
     EXPECT_GT(CountOf(Pixels(), White), 0);
-    EXPECT_TRUE(fs::is_directory(folder_ / "lines.svg"));
-    EXPECT_EQ(Names(), (std::vector<std::string>{"lines.dxf", "lines.svg"}));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"lines.dxf"}));
 }
 
 // "Memory Overflow" ends the program in the middle of the run, where no destructor runs: the
@@ -138,7 +186,7 @@ TEST_F(DxfToSvgDeathTest, AProgramEndedByTheRunLeavesNoPicture) {
         {
             platform::user::SetExitFilter(AbandonOnExit);
             platform::headless::SetMessageBoxEcho(true);
-            Command(CmDxfToSvg, "big.dxf");
+            DxfToSvgCommand("big.dxf");
         },
         ::testing::ExitedWithCode(0), "^Memory Overflow\n$");
     EXPECT_EQ(Names(), (std::vector<std::string>{"big.dxf"}));

@@ -28,17 +28,19 @@ class OpenFileTest : public AppTest {
     }
 
     // What the command leaves with the file chosen in its dialog: the window's pixels, the
-    // backing bitmap, the file name and the message boxes.
+    // backing bitmap, the file name, the message boxes and the DXF that zoom and pan draw again.
     struct Result {
         Surface pixels, backing;
         std::string fileName;
         std::vector<std::string> boxes;
+        std::string shownDxf;
     };
     Result After(const std::function<void()>& open) {
         ScribbleAll();
         platform::headless::ClearLogs();
         open();
-        return {Pixels(), Backing(), Window().FileName, Texts(platform::headless::MessageBoxes())};
+        return {Pixels(), Backing(), Window().FileName, Texts(platform::headless::MessageBoxes()),
+                Window().ShownDxf};
     }
 };
 
@@ -66,6 +68,7 @@ TEST_F(OpenFileTest, ANamedOrDroppedFileIsTakenAsItsCommandTakesIt) {
             EXPECT_EQ(other->boxes, chosen.boxes);
             EXPECT_TRUE(other->pixels.pixels == chosen.pixels.pixels);
             EXPECT_TRUE(other->backing.pixels == chosen.backing.pixels);
+            EXPECT_EQ(other->shownDxf, chosen.shownDxf);
         }
     }
 }

@@ -19,6 +19,7 @@ TEST_F(AppTest, TheTitleNamesTheFileShown) {
         UINT command;
         const char* typed; // null: the dialog is cancelled
         const char* title;
+        bool svgNameCancelled = false; // "DXF ==> SVG": its second dialog, else OK on the name
     };
     const Step steps[] = {
         {CmDrawDxf, "house.dxf", "house.dxf - Lumivex"},
@@ -28,19 +29,45 @@ TEST_F(AppTest, TheTitleNamesTheFileShown) {
         {CmDrawDxf, "notes.txt", "notes.txt - Lumivex"}, // drawn up to "Invalid File Structure"
         {CmDrawDxf, "missing.dxf", "Lumivex"},           // the window is black
         {CmDxfToSvg, "house.dxf", "house.dxf - Lumivex"},
-        {CmPlayMetafile, "notes.txt", "Lumivex"}, // no metafile
+        {CmPlayMetafile, "notes.txt", "Lumivex"},   // no metafile
+        {CmDxfToSvg, "house.dxf", "Lumivex", true}, // the window still shows nothing
+        {CmDxfToSvg, "house.dxf", "house.dxf - Lumivex"},
     };
     EXPECT_EQ(TitleOf(Hwnd()), "Lumivex");
     for (const Step& step : steps) {
         SCOPED_TRACE(step.typed ? step.typed : "cancelled");
         if (step.typed) {
-            Command(step.command, step.typed);
+            const std::string typed = step.typed;
+            platform::headless::QueueDialogScript([typed](DialogDriver& d) {
+                d.Type(FileNameEdit, typed);
+                d.Enter();
+            });
+            if (step.command == CmDxfToSvg) {
+                const bool cancel = step.svgNameCancelled;
+                platform::headless::QueueDialogScript([cancel](DialogDriver& d) {
+                    if (cancel)
+                        d.Escape();
+                    else
+                        d.Enter();
+                });
+                if (fs::exists(folder_ / "house.svg"))
+                    platform::headless::QueueMessageBoxAnswer(IDYES); // "OverWrite ?"
+            }
+            Command(step.command);
         } else {
             platform::headless::QueueDialogScript([](DialogDriver& d) { d.Escape(); });
             Command(step.command);
         }
         EXPECT_EQ(TitleOf(Hwnd()), step.title);
     }
+
+    // Drawn again in another view, the file is the same; the title is not set again.
+    platform::headless::ClearLogs();
+    platform::headless::QueueWheel(Hwnd(), POINT{100, 100}, WHEEL_DELTA);
+    Pump();
+    EXPECT_TRUE(Window().ChosenView.has_value());
+    EXPECT_EQ(TitleOf(Hwnd()), "house.dxf - Lumivex");
+    EXPECT_TRUE(platform::headless::TitleChanges().empty());
 }
 
 } // namespace

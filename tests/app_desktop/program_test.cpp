@@ -4,6 +4,7 @@
 #include "tests/platform/qt/window_manager.h"
 
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
 #include <QElapsedTimer>
 #include <QProcessEnvironment>
@@ -176,9 +177,10 @@ std::string Lines(int count) {
     return text;
 }
 
-// The window manager's close request, sent while the run draws, ends the program as soon as the
-// run has ended: it neither waits for the person to touch the window nor stays for a next run.
-TEST_F(DesktopProgramOnX, ACloseRequestDuringARunEndsTheProgramOnceTheRunEnds) {
+// The window manager's close request, sent while the run draws, stops the run at its next look
+// and ends the program: it neither waits for the person to touch the window nor stays for a next
+// run. The drawing is never finished.
+TEST_F(DesktopProgramOnX, ACloseRequestDuringARunStopsItAndEndsTheProgram) {
     Pipe pipe(folder_ / "pipe.dxf");
     ASSERT_TRUE(pipe.made_);
     std::uint32_t window = Start("pipe.dxf", ProgramTitle);
@@ -186,17 +188,16 @@ TEST_F(DesktopProgramOnX, ACloseRequestDuringARunEndsTheProgramOnceTheRunEnds) {
     ASSERT_TRUE(WaitFor([&] { return pipe.Opened(); }, ProgramMilliseconds));
     ASSERT_TRUE(pipe.Write("0\nSECTION\n2\nENTITIES\n" + Lines(1000)));
     ASSERT_TRUE(desktop_test::SendWindowManagerClose(window));
-    // Drawing goes on for a while after the request, as a long run's does.
-    QElapsedTimer drawing;
-    drawing.start();
-    while (drawing.elapsed() < 500)
-        ASSERT_TRUE(pipe.Write(Lines(100)));
-    EXPECT_EQ(program_.state(), QProcess::Running) << "the run goes on";
-    ASSERT_TRUE(pipe.Write("0\nENDSEC\n0\nEOF\n"));
-    pipe.Close();
-
+    // The run is fed until the program goes; its end closes the pipe, which must not end us.
+    void (*previous)(int) = std::signal(SIGPIPE, SIG_IGN);
+    QElapsedTimer feeding;
+    feeding.start();
+    while (program_.state() != QProcess::NotRunning && feeding.elapsed() < 5000 &&
+           pipe.Write(Lines(100)))
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
     EXPECT_TRUE(WaitFor([&] { return program_.state() == QProcess::NotRunning; }, 5000))
-        << "still open after the run";
+        << "still open during the run";
+    std::signal(SIGPIPE, previous);
     EXPECT_EQ(program_.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program_.exitCode(), 0);
 }

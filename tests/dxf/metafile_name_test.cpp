@@ -27,13 +27,15 @@ TEST(MetafileName, CutsTheLastPathComponentAtItsFirstDot) {
     }
 }
 
-TEST(MetafileName, MustFitTheEightyByteBuffer) {
-    const std::string stem(75, 'a'); // ".WMF" brings it to 79 characters, the most that fits
+TEST(MetafileName, MustFitThePathBuffer) {
+    // ".WMF" brings it to the longest path the buffer holds.
+    const std::string stem(std::size_t(FileNameSize) - 5, 'a');
     std::string name;
     EXPECT_TRUE(MetafileName((stem + ".dxf").c_str(), name));
-    EXPECT_EQ(name.size(), 79u);
+    EXPECT_EQ(name.size(), std::size_t(FileNameSize) - 1);
     EXPECT_FALSE(MetafileName((stem + "a.dxf").c_str(), name));
-    EXPECT_FALSE(MetafileName(std::string(79, 'a').c_str(), name));
+    EXPECT_FALSE(MetafileName(std::string(std::size_t(FileNameSize) - 1, 'a').c_str(), name));
+    EXPECT_TRUE(MetafileName(std::string(200, 'a').c_str(), name)) << "beyond the old 79";
 }
 
 } // namespace

@@ -107,4 +107,39 @@ TEST(SvgTarget, WritesNothingUnlessCommittedWhole) {
     EXPECT_FALSE(nowhere.Commit());
 }
 
+// In memory, the same picture as in a file, kept only within its limit.
+TEST(SvgTarget, InMemoryTheFilesPictureWithinItsLimit) {
+    test_support::TScratchFolder folder("lumivex-svg-test");
+    const std::string path = (folder.Path() / "picture.svg").string();
+    auto draw = [](TSvgTarget& svg) {
+        svg.Begin(64, 40);
+        svg.SelectPen(RGB(0, 255, 0));
+        svg.MoveTo(1, 1);
+        for (int i = 0; i < 8000; ++i)
+            svg.LineTo(i % 64, i % 40);
+        const POINT square[] = {{2, 2}, {9, 2}, {9, 9}, {2, 9}};
+        svg.Polygon(square, 4, RGB(0, 0, 255));
+    };
+    TSvgTarget file;
+    ASSERT_TRUE(file.Open(path.c_str()));
+    draw(file);
+    ASSERT_TRUE(file.Commit());
+    const std::string written = ReadAll(path);
+    ASSERT_GT(written.size(), std::size_t(1) << 16) << "more than one buffer's worth";
+
+    for (std::size_t limit : {written.size(), written.size() - 1}) {
+        SCOPED_TRACE(limit);
+        TSvgTarget memory;
+        memory.OpenInMemory(limit);
+        draw(memory);
+        const bool kept = limit == written.size();
+        EXPECT_EQ(memory.Commit(), kept);
+        EXPECT_EQ(memory.TakeText(), kept ? written : "");
+    }
+    TSvgTarget unbegun;
+    unbegun.OpenInMemory(1000);
+    EXPECT_FALSE(unbegun.Started());
+    EXPECT_FALSE(unbegun.Commit());
+}
+
 } // namespace

@@ -112,4 +112,38 @@ TEST(ViewTransform, ZeroSpanCountsAsOneUnit) {
     EXPECT_EQ(view.ScaleY(1), 400);
 }
 
+// The world point under the pointer stays there, on both kinds of y axis, and the scale follows
+// the factor; a zoom that rounding or overflow would spoil leaves the view as it was.
+TEST(ViewTransform, ZoomingKeepsThePointUnderThePointer) {
+    for (const TView& view : {InitialView(), ExtentsView(-50, -20, 150, 80)}) {
+        const double x = 160, y = 300;
+        const double worldX = view.WorldLeft + x * (view.WorldRight - view.WorldLeft) / 640;
+        const double worldY = view.WorldTop + y * (view.WorldBottom - view.WorldTop) / 400;
+        for (double factor : {2.0, 0.5, 1.25}) {
+            TView zoomed = ZoomedAbout(view, x, y, factor);
+            EXPECT_EQ(zoomed.MapX(worldX), x) << factor;
+            EXPECT_EQ(zoomed.MapY(worldY), y) << factor;
+            EXPECT_DOUBLE_EQ(zoomed.WorldRight - zoomed.WorldLeft,
+                             (view.WorldRight - view.WorldLeft) / factor);
+            EXPECT_DOUBLE_EQ(zoomed.WorldBottom - zoomed.WorldTop,
+                             (view.WorldBottom - view.WorldTop) / factor);
+        }
+        for (double spoiling : {1e300, 1e-310, 0.0, -1.0}) {
+            TView same = ZoomedAbout(view, x, y, spoiling);
+            EXPECT_EQ(same.WorldLeft, view.WorldLeft) << spoiling;
+            EXPECT_EQ(same.WorldBottom, view.WorldBottom) << spoiling;
+        }
+    }
+}
+
+TEST(ViewTransform, PanningMovesWhatShowsWithThePointer) {
+    for (const TView& view : {InitialView(), ExtentsView(-50, -20, 150, 80)}) {
+        TView panned = Panned(view, 64, -40);
+        for (double world : {0.0, 10.0, 42.5}) {
+            EXPECT_EQ(panned.MapX(world), view.MapX(world) + 64) << world;
+            EXPECT_EQ(panned.MapY(world), view.MapY(world) - 40) << world;
+        }
+    }
+}
+
 } // namespace

@@ -6,6 +6,7 @@
 #include "tests/support/dxf_builder.h"
 #include "tests/support/run_events.h"
 #include "tests/support/run_harness.h"
+#include "tests/support/scratch_folder.h"
 
 #include <csignal>
 #include <filesystem>
@@ -179,9 +180,10 @@ TEST(DrawRun, WritesTheMetafileBesideTheDxfInADottedFolder) {
 TEST(DrawRun, WithoutAMetafileTheWindowIsDrawnAlone) {
     TRunHarness run;
     const std::string text = OneLine;
-    const std::size_t folderLength = run.Folder().string().size() + 1;
-    const std::string tooLong(std::size_t(FileNameSize) - 1 - folderLength, 'n'); // no dot
-    run.UseDxf(text, tooLong);
+    // The longest path there is, without a dot: ".WMF" added makes it too long.
+    const std::string tooLong =
+        test_support::PathOfLength(run.Folder(), std::size_t(FileNameSize) - 1, 'n');
+    run.UseDxf(text, tooLong.substr(run.Folder().string().size() + 1));
     {
         TRunEvents events;
         run.Run(true);

@@ -1,6 +1,7 @@
 // Planar entities through their extrusion (the object coordinate system), 3DFACE edges that the
-// file hides, paper space, TRACE, INSERT arrays, and the anonymous blocks of dimensions and
-// tables. Every drawing is shown one unit a pixel, y upwards: (x, y) lands on pixel (x, 400 - y).
+// file hides, paper space (and the drawings that show it), TRACE, INSERT arrays, and the anonymous
+// blocks of dimensions and tables. Every drawing is shown one unit a pixel, y upwards: (x, y) lands
+// on pixel (x, 400 - y).
 #include "tests/support/drawn_calls.h"
 #include "tests/support/dxf_builder.h"
 
@@ -225,6 +226,50 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& param) { return param.param.name; });
 
 // An array of a million by a million copies ends: every copy costs the run's record budget.
+// A drawing saved with a paper-space layout in front ($TILEMODE 0) whose model space is empty
+// shows its paper space, fitted: the line from (0, 0) to (100, 50) fills the 640 x 400 window.
+// With anything in model space, or with model space in front, paper space stays out.
+struct TSpaceCase {
+    const char* name;
+    TPairs header;
+    TPairs entities;
+    Lines calls;
+};
+
+void PrintTo(const TSpaceCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class Spaces : public testing::TestWithParam<TSpaceCase> {};
+
+TEST_P(Spaces, ShowTheSpaceInFront) {
+    const TSpaceCase& c = GetParam();
+    TRunHarness run;
+    run.UseDxf(Drawing(Section("HEADER", PixelExtents() + c.header) +
+                       Section("BLOCKS", Block("D", 0, 0, Line(0, 0, 100, 50))) +
+                       Section("ENTITIES", c.entities)));
+    run.Run(true);
+    EXPECT_TRUE(run.Messages().empty());
+    EXPECT_EQ(Only(Calls(run.Trace()), {"PEN", "MOVETO", "LINETO"}), c.calls);
+}
+
+const TPairs PaperInFront = {{9, "$TILEMODE"}, {70, "0"}};
+const Lines FittedPaperLine = {"PEN 7", "MOVETO 10 355", "LINETO 630 45"};
+
+INSTANTIATE_TEST_SUITE_P(
+    PaperSpace, Spaces,
+    testing::Values(TSpaceCase{"EmptyModelSpaceShowsPaperSpace", PaperInFront,
+                               Line(0, 0, 100, 50, {{67, "1"}}), FittedPaperLine},
+                    TSpaceCase{"BlocksInsertedInPaperSpaceKeepTheirEntities", PaperInFront,
+                               Insert("D", 0, 0, 1, 1, 0, {{67, "1"}}), FittedPaperLine},
+                    TSpaceCase{"ModelSpaceEntitiesKeepPaperSpaceOut", PaperInFront,
+                               Line(0, 0, 100, 50, {{67, "1"}}) + Line(0, 0, 10, 0),
+                               Stroke(7, 0, 400, 10, 400)},
+                    TSpaceCase{"ModelSpaceInFrontShowsNothingOfPaperSpace",
+                               {{9, "$TILEMODE"}, {70, "1"}},
+                               Line(0, 0, 100, 50, {{67, "1"}}),
+                               {}}));
+
 TEST(InsertArray, HugeArrayIsBoundedByTheRecordBudget) {
     Lines calls =
         Drawn(Block("E", 0, 0, {}),

@@ -56,4 +56,16 @@ class TScratchFolder {
     bool owner_ = true;
 };
 
+// A path of exactly length characters below base, for paths longer than one name of a file
+// system may be: folders of 150-character names as deep as needed (made), then a file name of
+// fill characters (not made) for the rest.
+inline std::string PathOfLength(const std::filesystem::path& base, std::size_t length, char fill) {
+    constexpr std::size_t FolderName = 150, LongestFileName = 200;
+    std::string folder = base.string();
+    while (length > folder.size() + 1 + LongestFileName)
+        folder += "/" + std::string(FolderName, 'd');
+    std::filesystem::create_directories(folder);
+    return folder + "/" + std::string(length - folder.size() - 1, fill);
+}
+
 } // namespace test_support

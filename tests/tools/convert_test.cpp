@@ -8,6 +8,7 @@
 #include "render/stroke_font.h"
 #include "tests/support/dxf_builder.h"
 #include "tests/support/run_harness.h"
+#include "tools/lumivex-convert/batch.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,7 +21,10 @@
 #include <random>
 #include <spawn.h>
 #include <sstream>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 
 extern char** environ;
 
@@ -152,7 +156,7 @@ TEST_F(ConvertTest, HelpAndVersion) {
     EXPECT_EQ(help.status, 0);
     for (const char* line : {"lumivex-convert [--size WxH] [--png OUT.png [--world-file]] [--fit] "
                              "[--overwrite] FILE.dxf",
-                             "--wmf FILE.dxf", "--play FILE.wmf", "Exit status:"})
+                             "--wmf FILE.dxf", "--play FILE.wmf", "-j N", "\"%n\"", "Exit status:"})
         EXPECT_NE(help.out.find(line), std::string::npos) << line;
     TResult version = Convert({"--version"});
     EXPECT_EQ(version.status, 0);
@@ -162,7 +166,13 @@ TEST_F(ConvertTest, HelpAndVersion) {
 TEST_F(ConvertTest, BadArgumentsGiveOne) {
     const std::vector<std::vector<std::string>> cases = {
         {},
-        {"a.dxf", "b.dxf"},
+        {"-j"},
+        {"-j", "0", "a.dxf"},
+        {"-jx", "a.dxf"},
+        {"--jobs=257", "a.dxf"},
+        {"--png", "same.png", "a.dxf", "b.dxf"},
+        {"--png", "%n.png", "a.dxf", "x/a.dxf"},
+        {"--wmf", "a.dxf", "a.b.dxf"},
         {"--bogus", "a.dxf"},
         {"--size"},
         {"--size", "0x10", "a.dxf"},
@@ -329,17 +339,17 @@ TEST_F(ConvertTest, EverythingElseGivesOne) {
     std::string dxf = Write("drawing.dxf", Drawing());
     Write("bad.wmf", "no metafile");
     Write("badheader.wmf", std::string("\x01\x00\x0A\x00\x00\x03", 6) + std::string(40, '\0'));
-    // A DXF name whose metafile name would not fit: the first dot at the end of 79 characters.
-    std::string longDir = In(std::string(60 - folder_.string().size(), 'd'));
-    fs::create_directory(longDir);
-    std::string dotted = longDir + "/" + std::string(79 - longDir.size() - 2, 'n') + ".";
+    // A DXF name whose metafile name would not fit: the first dot at the end of the longest path.
+    const std::size_t longest = std::size_t(FileDialogPathSize) - 1;
+    std::string dotted = test_support::PathOfLength(In("dotted"), longest - 1, 'n') + ".";
     std::ofstream(dotted) << Drawing();
     // The run goes on without its metafile and then meets a broken structure: still 1, not 2.
-    std::string dottedBroken = longDir + "/" + std::string(79 - longDir.size() - 2, 'b') + ".";
+    std::string dottedBroken = test_support::PathOfLength(In("broken"), longest - 1, 'b') + ".";
     std::ofstream(dottedBroken) << run_test::Dxf({{0, "SECTION"}, {2, "ENTITIES"}})
                                 << "oops\r\n1\r\n";
     // Typed whole, it gets ".dxf" added in the dialog and no longer fits.
-    std::string noExtension = longDir + "/" + std::string(79 - longDir.size() - 1, 'x');
+    std::string noExtension = test_support::PathOfLength(In("bare"), longest, 'x');
+    std::string longDir = fs::path(noExtension).parent_path().string();
     struct Case {
         std::vector<std::string> arguments;
         std::string err;
@@ -355,7 +365,8 @@ TEST_F(ConvertTest, EverythingElseGivesOne) {
          "ERROR: Cannot create metafile \"" + dottedBroken +
              "WMF\"\nERROR: Invalid File Structure\n"},
         {{noExtension}, "File Open: Path too long \"" + noExtension + ".dxf\"\n"},
-        {{longDir + "/" + std::string(80, 'y') + ".dxf"}, "longer than 79 characters"},
+        {{longDir + "/" + std::string(FileDialogPathSize, 'y') + ".dxf"},
+         "longer than 4095 characters"},
         {{In("")}, "the file dialog did not take"},
         {{"--png", In("no/such/folder/x.png"), dxf}, "cannot write"},
         {{"--svg", In("no/such/folder/x.svg"), dxf}, "cannot write"},
@@ -456,6 +467,131 @@ TEST_F(ConvertTest, ARendererPaintsTheSvgAsThePngShowsTheWindow) {
         EXPECT_GT(lit, 0);
         EXPECT_LE(differing, lit / 20) << differing << " of " << lit << " lit pixels differ";
     }
+}
+
+TEST(ConvertOutputName, PatternsAndFolders) {
+    const fs::path folder = fs::temp_directory_path();
+    const struct {
+        std::string value, input, name;
+    } cases[] = {
+        {"out.png", "plans/house.dxf", "out.png"},
+        {"out/%n.png", "plans/house.dxf", "out/house.png"},
+        {"%d/%n-%n.png", "plans/house.v2.dxf", "plans/house.v2-house.v2.png"},
+        {"%d/%n.png", "house", "./house.png"},
+        {"100%%-%n%x%.png", "a.dxf", "100%-a%x%.png"},
+        {"pictures/", "plans/house.dxf", "pictures/house.png"},
+        {folder.string(), "plans/house.dxf", (folder / "house.png").string()},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(OutputName(c.value, c.input, ".png"), c.name) << c.value << " " << c.input;
+}
+
+// Several files at once: each writes what it writes alone, byte for byte, whatever runs beside
+// it; the failures name their files and the worst status is the batch's.
+TEST_F(ConvertTest, ManyFilesEachAsIfAlone) {
+    std::string broken = run_test::Dxf({{0, "SECTION"},
+                                        {2, "ENTITIES"},
+                                        {0, "LINE"},
+                                        {10, "0"},
+                                        {20, "0"},
+                                        {11, "100"},
+                                        {21, "100"}}) +
+                         run_test::TextLines({"oops", "value"});
+    const fs::path source = LUMIVEX_SOURCE_DIR;
+    std::vector<std::string> files = {Write("drawing.dxf", Drawing()),
+                                      Write("house.dxf", ReadAll(source / "samples/house.dxf")),
+                                      In("missing.dxf"), Write("broken.dxf", broken)};
+    fs::create_directory(In("alone"));
+    for (const std::string& file : files) {
+        std::string base = fs::path(file).stem().string();
+        Convert({"--size", Size, "--png", In("alone/" + base + ".png"), "--svg",
+                 In("alone/" + base + ".svg"), file});
+    }
+    std::vector<std::string> arguments = {
+        "--size", Size, "-j", "2", "--png", In("folder") + "/", "--svg", In("pattern-%n.svg")};
+    arguments.insert(arguments.end(), files.begin(), files.end());
+    fs::create_directory(In("folder"));
+    TResult batch = Convert(arguments);
+    EXPECT_EQ(batch.status, 1);
+    for (const char* base : {"drawing", "house", "broken"}) {
+        SCOPED_TRACE(base);
+        std::string png = ReadAll(In("folder/" + std::string(base) + ".png"));
+        EXPECT_FALSE(png.empty());
+        EXPECT_EQ(png, ReadAll(In("alone/" + std::string(base) + ".png")));
+        EXPECT_EQ(ReadAll(In("pattern-" + std::string(base) + ".svg")),
+                  ReadAll(In("alone/" + std::string(base) + ".svg")));
+    }
+    EXPECT_FALSE(fs::exists(In("folder/missing.png")));
+    for (const std::string& line :
+         {In("missing.dxf") + ": ERROR: Cannot open file \"" + In("missing.dxf") + "\"\n",
+          "lumivex-convert: " + In("missing.dxf") + ": exit status 1\n",
+          In("broken.dxf") + ": ERROR: Invalid File Structure\n",
+          "lumivex-convert: " + In("broken.dxf") + ": exit status 2\n"})
+        EXPECT_NE(batch.err.find(line), std::string::npos) << line << batch.err;
+    EXPECT_EQ(batch.err.find(In("house.dxf")), std::string::npos) << batch.err;
+
+    // The worst: failed, then memory overflow, invalid structure, not overwritten, done.
+    Write("kept.WMF", "an earlier file");
+    std::string kept = Write("kept.dxf", Drawing());
+    const struct {
+        std::vector<std::string> files;
+        int status;
+    } worst[] = {
+        {{files[0], files[1]}, 0},
+        {{kept, files[0]}, 3},
+        {{files[3], kept}, 2},
+        {{kept, files[2], files[3]}, 1},
+    };
+    for (const auto& c : worst) {
+        std::vector<std::string> all = {"--size", Size, "--wmf", "-j2"};
+        all.insert(all.end(), c.files.begin(), c.files.end());
+        EXPECT_EQ(Convert(all).status, c.status) << c.files.front();
+        EXPECT_EQ(ReadAll(In("kept.WMF")), "an earlier file");
+    }
+    EXPECT_EQ(WorseStatus(4, 2), 4);
+    EXPECT_EQ(WorseStatus(4, 1), 1);
+    EXPECT_EQ(WorseStatus(1, 9), 9) << "a status of none of ours is the worst";
+}
+
+// SIGTERM stops a batch: the conversion under way gets it too (its file a pipe nobody writes,
+// so it would wait for ever), the files not started are named, and the batch ends by the signal.
+TEST_F(ConvertTest, ASignalStopsTheBatch) {
+    const std::string waiting = In("waiting.dxf");
+    ASSERT_EQ(mkfifo(waiting.c_str(), 0600), 0);
+    std::string dxf = Write("drawing.dxf", Drawing());
+    std::vector<std::string> all = {LUMIVEX_CONVERT, "--png", In("%n.png"), waiting, dxf};
+    std::vector<char*> argv;
+    for (std::string& a : all)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, 2, In("err.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    pid_t batch;
+    ASSERT_EQ(posix_spawn(&batch, argv[0], &files, nullptr, argv.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&files);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    kill(batch, SIGTERM);
+    int status = 0;
+    bool ended = false;
+    for (int i = 0; i < 500 && !ended; ++i) {
+        ended = waitpid(batch, &status, WNOHANG) == batch;
+        if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(ended) << "the conversion under way did not stop";
+    if (!ended) { // let it read an empty file, so that the test ends
+        close(open(waiting.c_str(), O_WRONLY | O_NONBLOCK));
+        waitpid(batch, &status, 0);
+    }
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+    EXPECT_NE(ReadAll(In("err.txt")).find(dxf + ": not converted"), std::string::npos)
+        << ReadAll(In("err.txt"));
+    EXPECT_FALSE(fs::exists(In("drawing.png")));
+    // Nobody reads the pipe any more.
+    int writer = open(waiting.c_str(), O_WRONLY | O_NONBLOCK);
+    EXPECT_EQ(writer, -1);
+    if (writer >= 0) close(writer);
 }
 
 } // namespace

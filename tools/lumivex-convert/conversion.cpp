@@ -138,6 +138,7 @@ class TConvertApp : public TViewerApp {
         std::unique_ptr<TWindow> window = TViewerApp::CreateMainWindow();
         static_cast<TViewerWindow&>(*window).Svg = Svg;
         static_cast<TViewerWindow&>(*window).PortableMetafile = Portable;
+        static_cast<TViewerWindow&>(*window).KeepPictureSvg = false; // there is no clipboard
         return window;
     }
 

@@ -44,10 +44,34 @@ bool SetMode(TConvertOptions& options, TConvertMode mode, bool& modeGiven, std::
     return true;
 }
 
-// Everything but the file and the flags that need no value.
+// "-j N", "-jN", "--jobs N" or "--jobs=N".
+bool ParseJobs(const std::vector<std::string>& arguments, std::size_t& i, TConvertOptions& options,
+               bool& matched, std::string& error) {
+    std::string value;
+    const std::string& argument = arguments[i];
+    if (argument.starts_with("-j") && argument.size() > 2) {
+        matched = true;
+        value = argument.substr(2);
+    } else if (!OptionValue(arguments, i, argument == "-j" ? "-j" : "--jobs", value, matched)) {
+        error = "-j needs a number of conversions to run at once";
+        return false;
+    }
+    if (!matched) return true;
+    const char* first = value.data();
+    auto [stop, failed] = std::from_chars(first, first + value.size(), options.Jobs);
+    if (failed == std::errc() && stop == first + value.size() && options.Jobs >= 1 &&
+        options.Jobs <= MaxJobs)
+        return true;
+    error = "-j takes a number from 1 to " + std::to_string(MaxJobs) + ", not '" + value + "'";
+    return false;
+}
+
+// Everything but the files and the flags that need no value.
 bool ParseValueOption(const std::vector<std::string>& arguments, std::size_t& i,
                       TConvertOptions& options, bool& matched, std::string& error) {
     std::string value;
+    if (!ParseJobs(arguments, i, options, matched, error)) return false;
+    if (matched) return true;
     if (!OptionValue(arguments, i, "--size", value, matched)) {
         error = "--size needs a value, WxH";
         return false;
@@ -111,8 +135,8 @@ bool ParseConvertOptions(const std::vector<std::string>& arguments, TConvertOpti
         }
     }
     if (options.Help || options.Version) return true;
-    if (files.size() != 1) {
-        error = files.empty() ? "no file given" : "one file at a time";
+    if (files.empty()) {
+        error = "no file given";
         return false;
     }
     if (options.Mode == TConvertMode::PlayMetafile) {
@@ -134,5 +158,6 @@ bool ParseConvertOptions(const std::vector<std::string>& arguments, TConvertOpti
         return false;
     }
     options.File = files[0];
+    options.Files = std::move(files);
     return true;
 }

@@ -1,5 +1,5 @@
-// lumivex-convert: runs one menu command of Lumivex on a file without a display.
-#include "platform/headless/headless.h"
+// lumivex-convert: runs one menu command of Lumivex on each file given, without a display.
+#include "tools/lumivex-convert/batch.h"
 #include "tools/lumivex-convert/conversion.h"
 
 #include <cstdio>
@@ -15,6 +15,7 @@ constexpr const char* Usage = R"(Usage:
   lumivex-convert [--size WxH] [--png OUT.png [--world-file]] [--fit] [--overwrite] --wmf [--portable] FILE.dxf
   (both also take [--svg OUT.svg])
   lumivex-convert [--size WxH] [--png OUT.png] --play FILE.wmf
+  lumivex-convert [-j N] [options] FILE...
   lumivex-convert --help | --version
 
 Runs one menu command of Lumivex without a display, as a person would: the command,
@@ -47,14 +48,34 @@ Options:
   --portable     with --wmf, records a portable metafile that other programs show
                  at the window's size on black: a placeable header (96 units an
                  inch), the window's mapping and a black background first
+  -j N, --jobs N converts N files at once (default 1)
   --help         shows this text
   --version      shows the version
+
+Many files:
+  Each FILE is converted as if it were given alone, in a process of its own, and
+  one that fails does not stop the others. The names given to --png and --svg
+  are then made for each file (also with one file):
+    OUT ending in "/", or naming an existing folder: the picture goes into
+      that folder (which must exist) as BASE.png or BASE.svg, BASE being the
+      file's name without its extension ("house" for plans/house.dxf)
+    otherwise: "%n" in OUT stands for BASE, "%d" for the file's folder
+      ("plans", or "." for none) and "%%" for "%"; the rest is kept as it is:
+      --png 'out/%n.png', --png '%d/%n.png' (beside each file)
+  The world file takes the PNG's name with ".pgw". Two files that would write
+  the same picture, world file or metafile are refused before anything runs.
+  Every line a file's conversion writes to standard error is headed by the file
+  as given ("plans/house.dxf: ERROR: Invalid File Structure"), then the line
+  "lumivex-convert: FILE: exit status N" when N is not 0. No progress bar is
+  shown. SIGINT, SIGTERM or SIGHUP stop the batch: no further file is started,
+  the running ones get the signal, and lumivex-convert ends by it.
 
 Every message box the program shows is written to standard error as one line,
 "CAPTION: TEXT", or "TEXT" when it has no caption. While a DXF file of more
 than 4 MB is read, a progress bar is shown there too, when it is a terminal.
 
 Exit status:
+  (with many files, the worst of theirs: 1, then 4, 2, 3, then 0)
   0  the command ended without an error message
   1  anything else that went wrong: bad arguments, a file that cannot be opened
      or read ("Cannot open file", a metafile that cannot be read), "Cannot create
@@ -81,6 +102,5 @@ int main(int argc, char** argv) {
         std::printf("lumivex-convert %s\n", LUMIVEX_VERSION);
         return ConvertOk;
     }
-    platform::headless::Install(); // the program's own code, on a screen without a display
-    return RunConversion(options);
+    return RunConversions(options);
 }

@@ -15,7 +15,7 @@ namespace fs = std::filesystem;
 using platform::headless::DialogDriver;
 using Items = std::vector<std::string>;
 
-// A short folder under /tmp, so that paths in it stay well below the 79 characters.
+// A short folder under /tmp, so that the directory label shows its path whole.
 fs::path MakeScratchFolder() {
     std::random_device random;
     for (;;) {
@@ -79,7 +79,7 @@ TEST_F(FileDialogTest, OpensOnTheCurrentDirectoryWithTheMasksFiles) {
     EXPECT_EQ(caption, "File Open");
     EXPECT_EQ(shown, folder_.string());
     EXPECT_EQ(edit, "*.dxf");
-    EXPECT_EQ(limit, 79);
+    EXPECT_EQ(limit, FileDialogPathSize - 1);
     EXPECT_EQ(files, (Items{"HOUSE.DXF", "plan.dxf"})) << "case ignored, hidden files left out";
     EXPECT_EQ(directories, (Items{"..", "[sub]", "[Zeta]"}));
     EXPECT_EQ(result, IDCANCEL);
@@ -188,7 +188,9 @@ TEST_F(FileDialogTest, TypingAMaskListsWithItAndLendsItsExtension) {
 }
 
 TEST_F(FileDialogTest, APathThatDoesNotFitIsRefusedAndTheDialogStaysOpen) {
-    // A name that brings the full path to exactly 79 characters fits; one more does not.
+    // A name that brings the full path to exactly the longest path the system takes fits; one
+    // more character does not. The file need not exist, so the name may be longer than a file
+    // system's names.
     std::size_t room = FileDialogPathSize - 1 - (folder_.string().size() + 1);
     std::string fits(room - 4, 'f'), tooLong(room - 3, 'g');
     bool openAfterRefusal = false;
@@ -207,7 +209,37 @@ TEST_F(FileDialogTest, APathThatDoesNotFitIsRefusedAndTheDialogStaysOpen) {
     EXPECT_TRUE(openAfterRefusal);
     EXPECT_EQ(result, IDOK);
     EXPECT_EQ(std::string(path_), In(fits + ".dxf"));
-    EXPECT_EQ(std::strlen(path_), 79u);
+    EXPECT_EQ(std::strlen(path_), std::size_t(FileDialogPathSize - 1));
+}
+
+// A folder deep below a long path is entered and its file chosen; the label keeps the start of
+// the path and the folder's own name, cut in the middle to its width.
+TEST_F(FileDialogTest, ADeepFolderIsShownElidedInTheMiddleAndItsFilesAreChosen) {
+    const std::string first(120, 'a'), second(120, 'b');
+    const fs::path deep = folder_ / first / second;
+    fs::create_directories(deep);
+    std::ofstream(deep / "plan.dxf") << "x";
+    std::string shown;
+    std::size_t across = 0;
+    int result = Run([&](DialogDriver& d) {
+        d.Type(FileNameEdit, first + "/" + second);
+        d.Enter();
+        shown = d.Text(DirectoryText);
+        HWND label = d.Item(DirectoryText);
+        RECT client{};
+        GetClientRect(label, &client);
+        across = std::size_t(client.right / LOWORD(DWORD(GetDialogBaseUnits())));
+        d.Type(FileNameEdit, "plan");
+        d.Enter();
+    });
+    ASSERT_GT(across, 10u);
+    EXPECT_EQ(shown.size(), across);
+    const std::size_t dots = shown.find("...");
+    ASSERT_NE(dots, std::string::npos) << shown;
+    EXPECT_EQ(shown.substr(0, dots), deep.string().substr(0, dots));
+    EXPECT_TRUE(deep.string().ends_with(shown.substr(dots + 3))) << shown;
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(std::string(path_), (deep / "plan.dxf").string());
 }
 
 } // namespace

@@ -1,4 +1,5 @@
-// The clipboard's bitmap on the desktop's clipboard, where other programs can paste it from.
+// The clipboard's bitmap and SVG picture on the desktop's clipboard, where other programs can
+// paste them from.
 #include "desktop_fixture.h"
 
 #include <QClipboard>
@@ -34,10 +35,13 @@ HBITMAP PatternBitmap() {
     return bitmap;
 }
 
-void PutOnClipboard(HBITMAP bitmap) {
+const std::string Svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"7\" height=\"5\"/>\n";
+
+void PutOnClipboard(HBITMAP bitmap, const std::string& svg = "") {
     OpenClipboard(nullptr);
     EmptyClipboard();
     if (bitmap) SetClipboardData(CF_BITMAP, bitmap);
+    if (!svg.empty()) SetClipboardSvg(svg.data(), svg.size());
     CloseClipboard();
 }
 
@@ -63,6 +67,11 @@ QByteArray OutputOf(const QString& program, const QStringList& arguments) {
 TEST_F(DesktopClipboard, HoldsAnImageEqualToTheBitmapUntilEmptied) {
     PutOnClipboard(PatternBitmap());
     ExpectPattern(QGuiApplication::clipboard()->image());
+    EXPECT_FALSE(QGuiApplication::clipboard()->mimeData()->hasFormat("image/svg+xml"));
+
+    PutOnClipboard(PatternBitmap(), Svg);
+    ExpectPattern(QGuiApplication::clipboard()->image());
+    EXPECT_EQ(QGuiApplication::clipboard()->mimeData()->data("image/svg+xml").toStdString(), Svg);
 
     PutOnClipboard(nullptr);
     EXPECT_TRUE(QGuiApplication::clipboard()->image().isNull());
@@ -73,13 +82,16 @@ TEST_F(DesktopClipboard, AnotherProgramPastesItAsPng) {
         GTEST_SKIP() << "needs an X server";
     QString xclip = QStandardPaths::findExecutable("xclip");
     if (xclip.isEmpty()) GTEST_SKIP() << "needs xclip";
-    PutOnClipboard(PatternBitmap());
+    PutOnClipboard(PatternBitmap(), Svg);
 
     QByteArray targets = OutputOf(xclip, {"-selection", "clipboard", "-t", "TARGETS", "-o"});
     EXPECT_TRUE(targets.contains("image/png")) << targets.toStdString();
     EXPECT_TRUE(targets.contains("image/bmp")) << targets.toStdString();
+    EXPECT_TRUE(targets.contains("image/svg+xml")) << targets.toStdString();
     QByteArray png = OutputOf(xclip, {"-selection", "clipboard", "-t", "image/png", "-o"});
     ExpectPattern(QImage::fromData(png, "PNG"));
+    QByteArray svg = OutputOf(xclip, {"-selection", "clipboard", "-t", "image/svg+xml", "-o"});
+    EXPECT_EQ(svg.toStdString(), Svg);
 }
 
 } // namespace

@@ -52,6 +52,22 @@ TEST_F(Clipboard, KeepsTheBitmapAndFreesItWhenEmptiedForTheNext) {
     EXPECT_FALSE(platform::headless::ClipboardPixels());
 }
 
+TEST_F(Clipboard, AnSvgGoesBesideTheBitmapUntilEmptied) {
+    const std::string svg = "<svg/>";
+    EXPECT_FALSE(SetClipboardSvg(svg.data(), svg.size())); // not open
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    SetClipboardData(CF_BITMAP, FilledBitmap(2, 2, 0));
+    EXPECT_TRUE(SetClipboardSvg(svg.data(), svg.size()));
+    CloseClipboard();
+    ASSERT_TRUE(platform::headless::ClipboardSvg());
+    EXPECT_EQ(*platform::headless::ClipboardSvg(), svg);
+    EXPECT_TRUE(platform::headless::ClipboardPixels());
+
+    Copy(FilledBitmap(2, 2, 0)); // emptied first: the picture goes with the bitmap
+    EXPECT_FALSE(platform::headless::ClipboardSvg());
+    EXPECT_TRUE(platform::headless::ClipboardPixels());
+}
+
 TEST_F(Clipboard, RefusesWhatItCannotTake) {
     HBITMAP bitmap = FilledBitmap(2, 2, 0);
     EXPECT_FALSE(SetClipboardData(CF_BITMAP, bitmap)); // not open
