@@ -15,4 +15,5 @@ void TViewerWindow::CaptureBacking() {
                client.bottom, SRCCOPY);
     DeleteDC(memory);
     ReleaseDC(hwnd, WindowDC);
+    ShowFileInTitle(); // every command ends here, with its Outcome
 }

@@ -3,6 +3,7 @@
 #include "app/viewer_window.h"
 #include "dxf/draw_session.h"
 #include "platform/classlib/file_dialog.h"
+#include "platform/classlib/file_message.h"
 #include "render/svg_target.h"
 
 #include <cstring>
@@ -119,7 +120,8 @@ void TViewerWindow::DrawDxfToSvg(const std::string& name) {
     }
     TSvgTarget svg;
     const bool open = !folder && svg.Open(name.c_str());
-    if (!open) MessageBox(hwnd, "Cannot create SVG file", "ERROR", MB_ICONHAND);
+    if (!open)
+        MessageBox(hwnd, NamingFile("Cannot create SVG file", name).c_str(), "ERROR", MB_ICONHAND);
     Svg = svgUnderWay = open ? &svg : nullptr;
     DrawDxfFile(*this, false);
     Svg = svgUnderWay = nullptr;
@@ -128,7 +130,8 @@ void TViewerWindow::DrawDxfToSvg(const std::string& name) {
                       Outcome == TCommandOutcome::InvalidStructure ||
                       Outcome == TCommandOutcome::CutShort;
     const bool written = open && drew && svg.Commit();
-    if (open && drew && !written) MessageBox(hwnd, "Cannot write SVG file", "ERROR", MB_ICONHAND);
+    if (open && drew && !written)
+        MessageBox(hwnd, NamingFile("Cannot write SVG file", name).c_str(), "ERROR", MB_ICONHAND);
     KeepPictureSvgFile(written ? name : "");
 }
 

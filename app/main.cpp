@@ -26,10 +26,19 @@ int main(int argc, char** argv) {
     }
     platform::user::InstallBackend(&platform::desktop::DesktopBackend());
     platform::user::SetExitFilter(CloseDesktopOnExit);
-    int status;
+    // What is left once Qt took its own options: the file to open, if any.
+    if (argc > 2) {
+        std::fprintf(stderr, "usage: lumivex [FILE.dxf | FILE.wmf]\n");
+        platform::desktop::StopDesktop();
+        return 1;
+    }
+    int status = 1;
     {
         TViewerApp application(SettingsFilePath()); // the person's settings, unlike the converter
-        status = application.Run(SW_SHOWNORMAL);
+        if (application.InitMainWindow(SW_SHOWNORMAL)) {
+            if (argc == 2) application.ViewerWindow()->OpenFile(argv[1]);
+            status = application.MessageLoop();
+        }
     }
     platform::desktop::StopDesktop();
     return status;

@@ -26,6 +26,9 @@ std::unique_ptr<TWindow> TViewerApp::CreateMainWindow() {
     TSettings settings = settingsFile_.empty() ? settings_ : ReadSettings(settingsFile_);
     // Made here, before the library would make it: the menu that shows the settings comes with
     // the window. The library's own Create then finds the window there.
-    if (window->Create()) window->ApplySettings(settings);
+    if (window->Create()) {
+        window->ApplySettings(settings);
+        DragAcceptFiles(window->Handle(), TRUE);
+    }
     return window;
 }

@@ -1,7 +1,6 @@
 #include "app/viewer_window.h"
 
 #include "app/command_numbers.h"
-#include "app/window_title.h"
 
 namespace {
 
@@ -55,12 +54,6 @@ void TViewerWindow::PaintWindow(HDC paintDC, PAINTSTRUCT&) {
     BitBlt(paintDC, dragShift_.x, dragShift_.y, width, height, memory, 0, 0, SRCCOPY);
     SelectObject(memory, old);
     DeleteDC(memory);
-}
-
-void TViewerWindow::ShowRunProgress(int percent) {
-    const std::string title =
-        percent >= 0 ? WindowTitle(FileNamePart(FileName), percent) : WindowTitle(ShownFile);
-    SetWindowText(Handle(), title.c_str());
 }
 
 void TViewerWindow::ApplySettings(const TSettings& settings) {

@@ -25,10 +25,11 @@ class TViewerWindow : public TWindow, public TDrawingWindow {
     ~TViewerWindow() override;
 
     HWND WindowHandle() const override { return Handle(); }
-    // The file being drawn and its percent in the title; the title as before once the run is over.
+    // The file being drawn and its percent in the title; the file shown once the run is over.
     void ShowRunProgress(int percent) override;
 
-    // The name the title shows besides the program's when no run is under way; empty: none.
+    // The name of the file whose picture the window shows, which the title shows besides the
+    // program's when no run is under way (set by ShowFileInTitle); empty: none.
     std::string ShownFile;
 
     // A copy of the client area, made at the first capture and kept at that size.
@@ -80,8 +81,14 @@ class TViewerWindow : public TWindow, public TDrawingWindow {
     // The menu's check marks as FitToDrawing and PortableMetafile are.
     void ShowFitToDrawing();
     void ShowPortableMetafile();
-    // Copies the client area into the backing bitmap.
+    // A file named on the command line or dropped on the window, as if chosen in the file
+    // dialog of " DXF", or of "MetaFile" when its name ends in ".wmf" (in any case).
+    void OpenFile(const std::string& path);
+    // Copies the client area into the backing bitmap, and names its file in the title.
     void CaptureBacking();
+    // After a command: the title names the file its picture is of, plain when the window was
+    // cleared for a file that could not be read, as it was when no file was drawn.
+    void ShowFileInTitle();
     // Puts a new bitmap of the client area on the clipboard.
     void CopyToClipboard();
 
@@ -93,6 +100,7 @@ class TViewerWindow : public TWindow, public TDrawingWindow {
   protected:
     void FillWindowClass(WNDCLASS& windowClass) override;
     void PaintWindow(HDC paintDC, PAINTSTRUCT& paint) override;
+    void FilesDropped(HDROP drop) override; // the first file is opened
     // The wheel zooms about the pointer, a drag with the left button pans, Home goes back to the
     // drawing's own view.
     bool PersonInput(UINT message, WPARAM wParam, LPARAM lParam) override;

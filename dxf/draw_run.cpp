@@ -3,6 +3,7 @@
 #include "dxf/group_codes.h"
 #include "dxf/insert_budget.h"
 #include "dxf/interpreter_states.h"
+#include "platform/classlib/file_message.h"
 #include "render/svg_target.h"
 
 #include <cmath>
@@ -70,7 +71,7 @@ bool PrepareMetafile(TDrawingWindow& w) {
                            : CreateMetaFile(buffer);
     }
     if (!w.MetafileDC) {
-        MessageBox(hwnd, "Cannot create metafile", "ERROR", MB_ICONHAND);
+        MessageBox(hwnd, NamingFile("Cannot create metafile", name).c_str(), "ERROR", MB_ICONHAND);
         ReportOutcome(w.Outcome, TCommandOutcome::CannotCreateMetafile);
     }
     return true;
@@ -85,7 +86,10 @@ void FinishMetafile(TDrawingWindow& w, TRunEnd end) {
     if (w.MetafileHandle)
         DeleteMetaFile(w.MetafileHandle);
     else { // a full disk, say: the drawing is on the window, but no metafile came of it
-        MessageBox(w.WindowHandle(), "Cannot write metafile", "ERROR", MB_ICONHAND);
+        std::string name;
+        MetafileName(w.FileName, name);
+        MessageBox(w.WindowHandle(), NamingFile("Cannot write metafile", name).c_str(), "ERROR",
+                   MB_ICONHAND);
         ReportOutcome(w.Outcome, TCommandOutcome::CannotWriteMetafile);
     }
 }
@@ -121,10 +125,12 @@ void DrawDxfFile(TDrawingWindow& w, bool toMetafile) {
         if (recording) FinishMetafile(w, end);
         SetCursor(previous);
         if (end == TRunEnd::CannotOpen) {
-            MessageBox(hwnd, "Cannot open file", "ERROR", MB_ICONHAND);
+            MessageBox(hwnd, NamingFile("Cannot open file", w.FileName).c_str(), "ERROR",
+                       MB_ICONHAND);
             ReportOutcome(w.Outcome, TCommandOutcome::CannotOpen);
         } else if (end == TRunEnd::Changed) {
-            MessageBox(hwnd, "File changed while it was read", "ERROR", MB_ICONHAND);
+            MessageBox(hwnd, NamingFile("File changed while it was read", w.FileName).c_str(),
+                       "ERROR", MB_ICONHAND);
             ReportOutcome(w.Outcome, TCommandOutcome::FileChanged);
         } else if (end == TRunEnd::Stopped) {
             ReportOutcome(w.Outcome, TCommandOutcome::Stopped); // the person knows: no message

@@ -1,6 +1,7 @@
 #include "platform/classlib/file_dialog.h"
 
 #include "platform/classlib/file_listing.h"
+#include "platform/classlib/file_message.h"
 
 #include <algorithm>
 #include <cctype>
@@ -161,7 +162,8 @@ void TFileDialog::ChooseFile(const std::string& name) {
     std::string full = fs::absolute(name, error).lexically_normal().string();
     if (error) return;
     if (full.size() >= std::size_t(FileDialogPathSize)) {
-        MessageBox(Handle(), PathTooLongText, FileOpenCaption, MB_ICONHAND);
+        MessageBox(Handle(), NamingFile(PathTooLongText, full).c_str(), FileOpenCaption,
+                   MB_ICONHAND);
         return;
     }
     std::memset(path_, 0, FileDialogPathSize);

@@ -1,5 +1,6 @@
 #include "platform/classlib/window.h"
 
+#include <cstdint>
 #include <typeinfo>
 
 namespace {
@@ -63,6 +64,10 @@ void TWindow::FillWindowClass(WNDCLASS&) {}
 
 void TWindow::PaintWindow(HDC, PAINTSTRUCT&) {}
 
+void TWindow::FilesDropped(HDROP drop) {
+    DragFinish(drop);
+}
+
 void TWindow::BindCommand(UINT number, TCommandHandler handler) {
     commands_[number] = std::move(handler);
 }
@@ -89,6 +94,9 @@ LRESULT TWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_DESTROY:
         Destroyed();
+        return 0;
+    case WM_DROPFILES:
+        FilesDropped(HDROP(std::uint32_t(wParam)));
         return 0;
     case WM_KEYDOWN:
     case WM_MOUSEWHEEL:

@@ -42,6 +42,9 @@ class TWindow {
     virtual void FillWindowClass(WNDCLASS& windowClass);
     // WM_PAINT, between BeginPaint (which erased with the class brush) and EndPaint.
     virtual void PaintWindow(HDC paintDC, PAINTSTRUCT& paint);
+    // WM_DROPFILES, for a window that called DragAcceptFiles; the drop is the handler's to free
+    // with DragFinish. The library's own frees it.
+    virtual void FilesDropped(HDROP drop);
 
     // What the person does with the keys and the pointer (WM_KEYDOWN, WM_MOUSEWHEEL,
     // WM_LBUTTONDOWN, WM_MOUSEMOVE, WM_LBUTTONUP); false leaves the message to DefWindowProc.

@@ -71,6 +71,7 @@ void QueueMenuCommand(UINT command);
 void QueueClose(HWND window = nullptr);
 void QueueResize(HWND window, int clientWidth, int clientHeight);
 void QueueUncover(HWND window, RECT area);
+void QueueDroppedFiles(HWND window, std::vector<std::string> files);
 void QueueKey(HWND window, WPARAM key);
 void QueueWheel(HWND window, POINT point, int delta);
 // The left button pressed at from, the pointer moved to to with it, and released there.

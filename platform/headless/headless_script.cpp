@@ -2,6 +2,8 @@
 #include "platform/headless/headless_state.h"
 #include "platform/user/internals.h"
 
+#include <utility>
+
 namespace platform::headless {
 namespace {
 
@@ -53,6 +55,10 @@ void QueueResize(HWND window, int clientWidth, int clientHeight) {
 
 void QueueUncover(HWND window, RECT area) {
     Queue(user::InputEvent::UncoveredArea(window, area));
+}
+
+void QueueDroppedFiles(HWND window, std::vector<std::string> files) {
+    Queue(user::InputEvent::DroppedOn(window, std::move(files)));
 }
 
 void QueueKey(HWND window, WPARAM key) {

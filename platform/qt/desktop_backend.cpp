@@ -17,6 +17,10 @@ constexpr const char* PlatformVariable = "QT_QPA_PLATFORM";
 // Tried last: a display that is named but does not answer makes Qt fall back to it instead of
 // ending the process, and then we know.
 constexpr std::string_view FallbackPlatform = "minimal";
+// Qt's GLib event loop looks at the input a drawing run held back (ExcludeUserInputEvents) only
+// when the display sends something new: a close request made during a run would wait for the
+// next mouse move. Qt's own loop takes what was held at the first processEvents after the run.
+constexpr const char* GlibVariable = "QT_NO_GLIB";
 
 const user::Backend Table{
     .name = "desktop",
@@ -68,11 +72,11 @@ std::string PlatformsToTry(const std::string& asked) {
     return platforms + std::string(FallbackPlatform);
 }
 
-void RestoreVariable(const std::string& asked) {
-    if (asked.empty())
-        qunsetenv(PlatformVariable);
+void RestoreVariable(const char* name, const std::string& value) {
+    if (value.empty())
+        qunsetenv(name);
     else
-        qputenv(PlatformVariable, QByteArray::fromStdString(asked));
+        qputenv(name, QByteArray::fromStdString(value));
 }
 
 } // namespace
@@ -81,9 +85,12 @@ bool StartDesktop(int& argc, char** argv) {
     if (QCoreApplication::instance()) return qobject_cast<QApplication*>(qApp) != nullptr;
     std::string asked = Variable(PlatformVariable);
     if (PlatformsToTry(asked) == FallbackPlatform) return false; // no display is named at all
+    std::string glib = Variable(GlibVariable);
     qputenv(PlatformVariable, QByteArray::fromStdString(PlatformsToTry(asked)));
+    qputenv(GlibVariable, "1");
     application = new QApplication(argc, argv);
-    RestoreVariable(asked);
+    RestoreVariable(PlatformVariable, asked);
+    RestoreVariable(GlibVariable, glib); // the programs we start choose for themselves
     if (QGuiApplication::platformName().toStdString() == FallbackPlatform &&
         !Lists(asked, FallbackPlatform)) {
         delete application;

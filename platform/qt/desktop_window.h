@@ -1,6 +1,7 @@
 // A real top-level window for one of USER's: its title, icon and menu bar, and the window's
 // pixels as its client area. Closing it (the frame's button, Alt+F4) only asks USER, which takes
-// its ordinary WM_CLOSE path; the window goes when USER destroys it.
+// its ordinary WM_CLOSE path; the window goes when USER destroys it. Local files dropped on it
+// go to USER when the window accepts them (DragAcceptFiles).
 #pragma once
 
 #include "platform/qt/pixel_canvas.h"
@@ -27,6 +28,9 @@ class DesktopWindow : public QMainWindow {
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
   private:
     void PlaceAndSize(const user::WindowSetup& setup);

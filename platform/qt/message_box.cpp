@@ -6,6 +6,8 @@
 #include "platform/user/internals.h"
 
 #include <algorithm>
+#include <QApplication>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPointer>
 
@@ -57,19 +59,43 @@ int AnswerWithoutButton(const std::vector<int>& ids) {
     return ids.back();
 }
 
+// Qt names a window without a title after the program; a box without a caption shows none.
+const QString NoCaption = QStringLiteral(" ");
+
+// The window manager draws the caption in a font of its own, often bold and larger than ours,
+// beside an icon and its buttons: a box only as wide as its text and buttons shows its caption
+// cut short ("File ... xists.").
+int CaptionWidth(const QString& caption) {
+    QFont font = QApplication::font("QMdiSubWindowTitleBar");
+    font.setBold(true);
+    QFontMetrics metrics(font);
+    return metrics.horizontalAdvance(caption) * 5 / 4 + 4 * metrics.height();
+}
+
+// The box sizes itself to its layout's minimum width when shown; a spacer as wide as the caption
+// needs, beside the buttons, takes no height.
+void MakeRoomForCaption(QMessageBox& box, const QString& caption) {
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid || caption.isEmpty()) return;
+    grid->addItem(new QSpacerItem(CaptionWidth(caption), 0, QSizePolicy::Fixed, QSizePolicy::Fixed),
+                  grid->rowCount() - 1, 0, 1, grid->columnCount());
+}
+
 } // namespace
 
 int RunMessageBox(HWND owner, const char* text, const char* caption, UINT type) {
     std::vector<int> ids = user::MessageBoxButtons(type);
     // On the heap and watched: its owner may go while it runs.
     QPointer<QMessageBox> box = new QMessageBox(OwnerWidget(owner));
-    box->setWindowTitle(QString::fromUtf8(caption));
+    QString title = QString::fromUtf8(caption);
+    box->setWindowTitle(title.isEmpty() ? NoCaption : title);
     box->setTextFormat(Qt::PlainText);
     box->setText(QString::fromUtf8(text));
     box->setIcon(IconOf(type));
     for (int id : ids)
         box->addButton(ButtonOf(id));
     box->setDefaultButton(ButtonOf(user::DefaultMessageBoxButton(type)));
+    MakeRoomForCaption(*box, title);
 
     ArrowWhileModal arrow;
     box->exec();

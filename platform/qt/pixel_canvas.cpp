@@ -17,13 +17,23 @@ void PixelCanvas::Show(const Surface& pixels) {
     if (isVisible()) repaint();
 }
 
+QSize PixelCanvas::DeviceSize() const {
+    const qreal ratio = devicePixelRatioF();
+    return QSize(qRound(width() * ratio), qRound(height() * ratio));
+}
+
+// The picture's pixels map one to one onto the device's: a logical pixel of a scaled screen
+// takes several of them.
 void PixelCanvas::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
+    const qreal ratio = devicePixelRatioF();
+    const QRectF picture(QPointF(0, 0), QSizeF(picture_.size()) / ratio);
     QRegion beyond(event->rect());
-    QRect shown = event->rect() & picture_.rect();
+    const QRectF shown = QRectF(event->rect()) & picture;
     if (!shown.isEmpty()) {
-        painter.drawImage(shown.topLeft(), picture_, shown);
-        beyond -= QRegion(shown);
+        const QRectF source(shown.topLeft() * ratio, shown.size() * ratio);
+        painter.drawImage(shown, picture_, source);
+        beyond -= QRegion(shown.toAlignedRect() & picture.toRect());
     }
     for (const QRect& part : beyond)
         painter.fillRect(part, Qt::black);

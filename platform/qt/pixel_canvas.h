@@ -1,5 +1,6 @@
 // The client area of a desktop window: the window's pixels as they were last put on screen,
-// drawn 1:1 from the top-left corner, never scaled. What lies beyond them shows black.
+// drawn 1:1 from the top-left corner, never scaled. What lies beyond them shows black. On a
+// scaled screen the window's pixels are the screen's own (device pixels), not Qt's logical ones.
 #pragma once
 
 #include "platform/gdi/surface.h"
@@ -15,6 +16,8 @@ class PixelCanvas : public QWidget {
 
     // Takes a copy of the pixels and puts it on screen at once.
     void Show(const Surface& pixels);
+    // The size in device pixels: the size of the window's pixels.
+    QSize DeviceSize() const;
 
   protected:
     void paintEvent(QPaintEvent* event) override;

@@ -12,11 +12,6 @@ namespace {
 
 using Kind = user::InputEvent::Kind;
 
-POINT ClientPoint(QPointF position) {
-    QPoint at = position.toPoint();
-    return POINT{std::int16_t(at.x()), std::int16_t(at.y())};
-}
-
 // The keys USER is told of; the others belong to Qt (menu mnemonics, shortcuts).
 WPARAM VirtualKey(int key) {
     switch (key) {
@@ -74,6 +69,13 @@ class WindowInput : public QObject {
     }
 
   private:
+    // Qt gives logical pixels; the window's are the device's, several a logical one on a scaled
+    // screen.
+    POINT ClientPoint(QPointF position) const {
+        QPoint at = (position * client_->devicePixelRatioF()).toPoint();
+        return POINT{std::int16_t(at.x()), std::int16_t(at.y())};
+    }
+
     QWidget* client_;
     HWND handle_;
 };

@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace platform::user {
 
@@ -49,6 +51,7 @@ struct InputEvent {
         Close,        // the window is to close (system menu, Alt+F4, the frame's button)
         Resized,      // the window's client area is now size; sizeType as WM_SIZE's wParam
         Uncovered,    // area of the window must be painted again
+        FilesDropped, // files were dropped on the window: their full paths
         Key,          // a key went down: key (VK_...)
         Wheel,        // the wheel turned by wheelDelta with the pointer at point
         ButtonDown,   // the left button went down at point
@@ -62,6 +65,7 @@ struct InputEvent {
     ClientSize size;
     WPARAM sizeType = 0;
     RECT area;
+    std::vector<std::string> files;
     WPARAM key = 0;
     POINT point; // in the window's client coordinates
     int wheelDelta = 0;
@@ -88,6 +92,11 @@ struct InputEvent {
     static InputEvent UncoveredArea(HWND window, RECT area) {
         InputEvent event = OfKind(Kind::Uncovered, window);
         event.area = area;
+        return event;
+    }
+    static InputEvent DroppedOn(HWND window, std::vector<std::string> files) {
+        InputEvent event = OfKind(Kind::FilesDropped, window);
+        event.files = std::move(files);
         return event;
     }
     static InputEvent KeyDown(HWND window, WPARAM key) {

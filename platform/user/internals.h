@@ -23,6 +23,9 @@ const IconImage* FindIcon(HICON icon);
 
 CursorShape ShapeOfCursor(HCURSOR cursor);
 
+// The window takes files dropped on it (DragAcceptFiles): a backend lets a drop land there.
+bool AcceptsDroppedFiles(HWND window);
+
 // The buttons of a message box of this type, left to right, and the one it has as default (the
 // first unless MB_DEFBUTTON2 or MB_DEFBUTTON3 moves it).
 std::vector<int> MessageBoxButtons(UINT type);

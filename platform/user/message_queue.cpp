@@ -110,6 +110,9 @@ void TakeInput(const InputEvent& event) {
     case InputEvent::Kind::Uncovered:
         Invalidate(*FindWindowRecord(target), &event.area, true);
         break;
+    case InputEvent::Kind::FilesDropped:
+        PostDroppedFiles(target, event.files);
+        break;
     case InputEvent::Kind::Key:
         PostMessage(target, WM_KEYDOWN, event.key, 0);
         break;
@@ -153,10 +156,15 @@ BOOL PeekMessage(MSG* msg, HWND window, UINT first, UINT last, UINT remove) {
     if (!msg) return FALSE;
     bool take = (remove & PM_REMOVE) != 0;
     if (TakeWaiting(msg, window, first, last, take)) return TRUE;
-    InputEvent event = CurrentBackend().NextInput(false);
-    if (event.kind == InputEvent::Kind::End) return FALSE; // only a wait for input closes windows
-    TakeInput(event);
-    return TakeWaiting(msg, window, first, last, take);
+    // Input that makes no message (for a window gone since, say) is not the end of the input.
+    for (;;) {
+        InputEvent event = CurrentBackend().NextInput(false);
+        // Only a wait for input closes windows.
+        if (event.kind == InputEvent::Kind::None || event.kind == InputEvent::Kind::End)
+            return FALSE;
+        TakeInput(event);
+        if (TakeWaiting(msg, window, first, last, take)) return TRUE;
+    }
 }
 
 BOOL TranslateMessage(const MSG*) {

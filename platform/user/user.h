@@ -47,6 +47,7 @@ constexpr UINT WM_MOUSEMOVE = 0x0200;
 constexpr UINT WM_LBUTTONDOWN = 0x0201;
 constexpr UINT WM_LBUTTONUP = 0x0202;
 constexpr UINT WM_MOUSEWHEEL = 0x020A;
+constexpr UINT WM_DROPFILES = 0x0233; // wParam: the HDROP's handle value
 constexpr WPARAM MK_LBUTTON = 0x0001;
 constexpr int WHEEL_DELTA = 120;
 
@@ -341,6 +342,17 @@ constexpr WORD LBN_SELCHANGE = 1;
 constexpr WORD LBN_DBLCLK = 2;
 constexpr WORD EN_CHANGE = 0x0300;
 
+// Files dropped on a window (the file manager's drag and drop). A window that accepts them gets
+// WM_DROPFILES with the drop, a block of global memory that DragQueryFile reads and DragFinish
+// frees; other windows refuse the drop.
+using HDROP = HGLOBAL;
+void DragAcceptFiles(HWND window, BOOL accept);
+// With index 0xFFFFFFFF the number of files; else copies the index-th full path into buffer
+// (size bytes, cut to fit, NUL-terminated) and returns its length, or with a null buffer returns
+// the length the path needs, NUL not counted. 0 for a bad drop or index.
+constexpr UINT DragQueryFileCount = 0xFFFFFFFFu;
+UINT DragQueryFile(HDROP drop, UINT index, char* buffer, UINT size);
+void DragFinish(HDROP drop);
 // Long work on the program's one thread (a drawing run) takes no input, but looks now and then
 // whether the person wants it stopped: TRUE when Esc was pressed or the window was asked to close
 // since the last look. Nothing else is taken; a close request stays queued, to be taken as

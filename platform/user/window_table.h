@@ -49,6 +49,7 @@ struct Window : HandleObject {
     bool visible = false;
     bool shownBefore = false;
     bool destroying = false;
+    bool acceptsFiles = false; // DragAcceptFiles
 
     bool needsPaint = false;
     bool needsErase = false;
@@ -79,6 +80,8 @@ void ConnectPixels(Window& window);
 // painting. Nothing happens when the size stays.
 void SetClientSize(HWND window, ClientSize size, WPARAM sizeType);
 void Invalidate(Window& window, const RECT* area, bool erase);
+// Posts WM_DROPFILES with the files when the window accepts them.
+void PostDroppedFiles(HWND window, const std::vector<std::string>& files);
 
 // The dialog whose control (or caption) changed is told to the backend while it runs.
 void TellDialogChanged(HWND changed);

@@ -130,7 +130,7 @@ TEST_F(DxfToSvg, ADxfThatCannotBeReadLeavesNoSvg) {
     for (const char* typed : {"missing.dxf", "kept.dxf"}) {
         SCOPED_TRACE(typed);
         DxfToSvgCommand(typed);
-        EXPECT_EQ(Boxes().back(), "Cannot open file");
+        EXPECT_EQ(Boxes().back(), "Cannot open file \"" + (folder_ / typed).string() + "\"");
         EXPECT_EQ(Window().Outcome, TCommandOutcome::CannotOpen);
     }
     EXPECT_EQ(ReadText(folder_ / "kept.svg"), "earlier");
@@ -159,7 +159,9 @@ TEST_F(DxfToSvg, AnExistingSvgIsReplacedOnlyOnYes) {
 TEST_F(DxfToSvg, AnSvgThatCannotBeMadeStillLeavesTheDrawing) {
     Write("lines.dxf", TwoLines());
     DxfToSvgCommand("lines.dxf", "missing/lines.svg");
-    EXPECT_EQ(Boxes(), (std::vector<std::string>{"Cannot create SVG file"}));
+    EXPECT_EQ(Boxes(),
+              (std::vector<std::string>{"Cannot create SVG file \"" +
+                                        (folder_ / "missing" / "lines.svg").string() + "\""}));
     EXPECT_GT(CountOf(Pixels(), White), 0);
     EXPECT_EQ(Names(), (std::vector<std::string>{"lines.dxf"}));
 }

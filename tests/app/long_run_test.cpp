@@ -57,7 +57,7 @@ TEST_F(LongRunTest, EscStopsTheRunAndWhatWasDrawnStaysWithItsProgressShownAfterA
     EXPECT_EQ(Window().Outcome, TCommandOutcome::Stopped);
     EXPECT_TRUE(headless::MessageBoxes().empty());
     EXPECT_TRUE(headless::Beeps().empty());
-    // Shown from the third look on, each new percent once; the title as before at the end.
+    // Shown from the third look on, each new percent once; at the end the file the window shows.
     const std::vector<std::string>& titles = headless::TitleChanges();
     ASSERT_EQ(titles.size(), 6u);
     const std::regex progress("big\\.dxf ([0-9]+)% - Lumivex");
@@ -70,7 +70,7 @@ TEST_F(LongRunTest, EscStopsTheRunAndWhatWasDrawnStaysWithItsProgressShownAfterA
     }
     EXPECT_LT(previous, 60);
     EXPECT_EQ(titleWhenStopped, titles[titles.size() - 2]);
-    EXPECT_EQ(titles.back(), "Lumivex");
+    EXPECT_EQ(titles.back(), "big.dxf - Lumivex");
     // The top of the drawing is there, the bottom never came.
     EXPECT_GT(LitRows(0, MaximisedHeight / 4), MaximisedHeight / 8);
     EXPECT_EQ(LitRows(MaximisedHeight * 3 / 4, MaximisedHeight), 0);

@@ -2,6 +2,7 @@
 // headless backend gives for the same client size; and that picture pasted by another program.
 #include "desktop_app_fixture.h"
 
+#include <QClipboard>
 #include <QStandardPaths>
 
 namespace desktop_app_test {
@@ -53,6 +54,27 @@ TEST_F(DesktopApp, AnotherProgramPastesTheWindowsPictureAsPngAfterClipBoard) {
     QImage pasted = QImage::fromData(paste.output, "PNG");
     EXPECT_EQ(pasted.size(), Client()->size());
     EXPECT_EQ(DifferingPixels(pasted, Pixels()), 0);
+}
+
+// Run with QT_SCALE_FACTOR=2 (the "scaled" tests): the window's pixels are the screen's device
+// pixels, so the drawing is as sharp as the headless one at that size, not pixel-doubled, and
+// the clipboard gets it at that size too.
+TEST_F(DesktopApp, OnAScaledScreenTheDrawingAndTheClipboardAreInDevicePixels) {
+    const qreal ratio = Client()->devicePixelRatioF();
+    if (ratio == 1) GTEST_SKIP() << "needs a scaled screen (QT_SCALE_FACTOR=2)";
+    DrawSample();
+    Choose("Transfer", "ClipBoard");
+
+    const Surface& pixels = Pixels();
+    const QSize size(pixels.width, pixels.height);
+    EXPECT_EQ(size, Client()->size() * ratio);
+    EXPECT_EQ(DifferingPixels(HeadlessPicture(folder_, size), pixels), 0);
+    QImage shown = Client()->grab().toImage(); // at the screen's device pixels
+    EXPECT_EQ(shown.size(), size);
+    EXPECT_EQ(DifferingPixels(shown, pixels), 0) << "what the screen shows";
+    QImage pasted = QGuiApplication::clipboard()->image();
+    EXPECT_EQ(pasted.size(), size);
+    EXPECT_EQ(DifferingPixels(pasted, pixels), 0);
 }
 
 } // namespace

@@ -111,12 +111,15 @@ TEST_F(Install, PutsProgramsFontDesktopEntryAndIconInTheirPlaces) {
 
     std::map<std::string, std::string> entry =
         DesktopEntry(data / "applications" / "lumivex.desktop");
-    for (auto [key, value] : std::map<std::string, std::string>{{"Type", "Application"},
-                                                                {"Name", "Lumivex"},
-                                                                {"Exec", "lumivex"},
-                                                                {"Icon", "lumivex"},
-                                                                {"Terminal", "false"},
-                                                                {"Categories", "Graphics;Viewer;"}})
+    for (auto [key, value] : std::map<std::string, std::string>{
+             {"Type", "Application"},
+             {"Name", "Lumivex"},
+             {"Exec", "lumivex %f"},
+             {"Icon", "lumivex"},
+             {"Terminal", "false"},
+             {"Categories", "Graphics;Viewer;"},
+             {"MimeType", "image/vnd.dxf;image/x-dxf;application/dxf;image/x-wmf;image/"
+                          "wmf;application/x-msmetafile;"}})
         EXPECT_EQ(entry[key], value) << key;
 
     RegisterProgramResources();

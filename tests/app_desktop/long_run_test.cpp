@@ -55,7 +55,7 @@ TEST_F(DesktopApp, EscStopsALongRunThatShowsItsProgressInTheTitle) {
         QRegularExpression("^big\\.dxf [0-9]+% - Lumivex$").match(titleDuringRun).hasMatch())
         << titleDuringRun.toStdString();
     EXPECT_EQ(app_->ViewerWindow()->Outcome, TCommandOutcome::Stopped);
-    EXPECT_EQ(window_->windowTitle(), QString(ProgramTitle));
+    EXPECT_EQ(window_->windowTitle(), QStringLiteral("big.dxf - Lumivex")) << "what was drawn";
 }
 
 } // namespace

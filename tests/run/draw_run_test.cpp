@@ -188,7 +188,8 @@ TEST(DrawRun, WithoutAMetafileTheWindowIsDrawnAlone) {
         TRunEvents events;
         run.Run(true);
         Lines expected = ReadingRun(true, {});
-        expected.insert(expected.begin() + 2, "Box ERROR: Cannot create metafile");
+        expected.insert(expected.begin() + 2,
+                        "Box ERROR: Cannot create metafile \"" + run.MetafilePath() + "\"");
         EXPECT_EQ(events.Lines(), expected);
     }
     EXPECT_EQ(platform::headless::MessageBoxes().at(0).style, UINT(MB_ICONHAND));
@@ -203,7 +204,8 @@ TEST(DrawRun, WithoutAMetafileTheWindowIsDrawnAlone) {
         TRunEvents events;
         run.Run(true);
         Lines expected = ReadingRun(true, {});
-        expected.insert(expected.begin() + 2, "Box ERROR: Cannot create metafile");
+        expected.insert(expected.begin() + 2,
+                        "Box ERROR: Cannot create metafile \"" + run.MetafilePath() + "\"");
         EXPECT_EQ(events.Lines(), expected);
         EXPECT_TRUE(fs::is_directory(run.MetafilePath()));
     }
@@ -213,9 +215,12 @@ TEST(DrawRun, WithoutAMetafileTheWindowIsDrawnAlone) {
     const std::string path = (run.Folder() / "missing" / "house.dxf").string();
     std::snprintf(run.Window().FileName, FileNameSize, "%s", path.c_str());
     run.Run(true);
-    EXPECT_EQ(missingFolder.Lines(),
-              (Lines{"ShowWindow 3", "Capture", "Box ERROR: Cannot create metafile", "Drawn",
-                     "Cursor wait", "Cursor arrow", "Box ERROR: Cannot open file", "Release"}));
+    const std::string metafile = (run.Folder() / "missing" / "house.WMF").string();
+    EXPECT_EQ(
+        missingFolder.Lines(),
+        (Lines{"ShowWindow 3", "Capture", "Box ERROR: Cannot create metafile \"" + metafile + "\"",
+               "Drawn", "Cursor wait", "Cursor arrow",
+               "Box ERROR: Cannot open file \"" + path + "\"", "Release"}));
 }
 
 // A metafile that cannot be written whole (here the file size limit stands for a full disk) is
@@ -238,7 +243,7 @@ TEST(DrawRun, AMetafileThatCannotBeWrittenIsReported) {
     run.Run(true);
     ::setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, previous);
-    Lines expected = ReadingRun(true, {"Cannot write metafile"});
+    Lines expected = ReadingRun(true, {"Cannot write metafile \"" + run.MetafilePath() + "\""});
     expected.insert(expected.begin() + 2, "Box File already exists.: OverWrite ?");
     EXPECT_EQ(events.Lines(), expected);
     EXPECT_EQ(ReadBytes(run.MetafilePath()), "earlier");
@@ -265,8 +270,10 @@ TEST(DrawRun, AFileThatCannotBeOpenedDrawsNothingAndLeavesNoMetafile) {
         TRunEvents events;
         platform::headless::QueueMessageBoxAnswer(IDYES);
         run.Run(true);
-        Lines expected = {"ShowWindow 3", "Capture",      "Drawn",
-                          "Cursor wait",  "Cursor arrow", "Box ERROR: Cannot open file",
+        const std::string dxf = (run.Folder() / "absent.dxf").string();
+        Lines expected = {"ShowWindow 3", "Capture",
+                          "Drawn",        "Cursor wait",
+                          "Cursor arrow", "Box ERROR: Cannot open file \"" + dxf + "\"",
                           "Release"};
         if (c.earlierMetafile)
             expected.insert(expected.begin() + 2, "Box File already exists.: OverWrite ?");

@@ -194,7 +194,7 @@ TEST(Fit, AFileThatChangesBetweenThePassesIsReported) {
     run.Run(true);
     server.join();
     close(closes);
-    EXPECT_EQ(run.Messages(), Lines{"File changed while it was read"});
+    EXPECT_EQ(run.Messages(), Lines{"File changed while it was read \"" + path + "\""});
     EXPECT_TRUE(run.Trace().empty());
 }
 

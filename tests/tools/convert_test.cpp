@@ -355,14 +355,16 @@ TEST_F(ConvertTest, EverythingElseGivesOne) {
         std::string err;
     };
     const Case cases[] = {
-        {{In("missing.dxf")}, "ERROR: Cannot open file\n"},
+        {{In("missing.dxf")}, "ERROR: Cannot open file \"" + In("missing.dxf") + "\"\n"},
         {{"--play", In("bad.wmf")}, "is not a metafile that can be read: too short for a header\n"},
         {{"--play", In("missing.wmf")},
          "is not a metafile that can be read: cannot open the file\n"},
         {{"--play", In("badheader.wmf")}, "is not a metafile that can be read: bad header size\n"},
-        {{"--wmf", dotted}, "ERROR: Cannot create metafile\n"},
-        {{"--wmf", dottedBroken}, "ERROR: Cannot create metafile\nERROR: Invalid File Structure\n"},
-        {{noExtension}, "File Open: Path too long\n"},
+        {{"--wmf", dotted}, "ERROR: Cannot create metafile \"" + dotted + "WMF\"\n"},
+        {{"--wmf", dottedBroken},
+         "ERROR: Cannot create metafile \"" + dottedBroken +
+             "WMF\"\nERROR: Invalid File Structure\n"},
+        {{noExtension}, "File Open: Path too long \"" + noExtension + ".dxf\"\n"},
         {{longDir + "/" + std::string(FileDialogPathSize, 'y') + ".dxf"},
          "longer than 4095 characters"},
         {{In("")}, "the file dialog did not take"},
@@ -520,10 +522,11 @@ TEST_F(ConvertTest, ManyFilesEachAsIfAlone) {
                   ReadAll(In("alone/" + std::string(base) + ".svg")));
     }
     EXPECT_FALSE(fs::exists(In("folder/missing.png")));
-    for (const std::string& line : {In("missing.dxf") + ": ERROR: Cannot open file\n",
-                                    "lumivex-convert: " + In("missing.dxf") + ": exit status 1\n",
-                                    In("broken.dxf") + ": ERROR: Invalid File Structure\n",
-                                    "lumivex-convert: " + In("broken.dxf") + ": exit status 2\n"})
+    for (const std::string& line :
+         {In("missing.dxf") + ": ERROR: Cannot open file \"" + In("missing.dxf") + "\"\n",
+          "lumivex-convert: " + In("missing.dxf") + ": exit status 1\n",
+          In("broken.dxf") + ": ERROR: Invalid File Structure\n",
+          "lumivex-convert: " + In("broken.dxf") + ": exit status 2\n"})
         EXPECT_NE(batch.err.find(line), std::string::npos) << line << batch.err;
     EXPECT_EQ(batch.err.find(In("house.dxf")), std::string::npos) << batch.err;
 

@@ -65,7 +65,7 @@ Many files:
   The world file takes the PNG's name with ".pgw". Two files that would write
   the same picture, world file or metafile are refused before anything runs.
   Every line a file's conversion writes to standard error is headed by the file
-  as given ("plans/house.dxf: ERROR: Cannot open file"), followed by the line
+  as given ("plans/house.dxf: ERROR: Invalid File Structure"), then the line
   "lumivex-convert: FILE: exit status N" when N is not 0. No progress bar is
   shown. SIGINT, SIGTERM or SIGHUP stop the batch: no further file is started,
   the running ones get the signal, and lumivex-convert ends by it.

@@ -203,7 +203,7 @@ TEST_F(FileDialogTest, APathThatDoesNotFitIsRefusedAndTheDialogStaysOpen) {
     });
     const auto& boxes = platform::headless::MessageBoxes();
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, "Path too long");
+    EXPECT_EQ(boxes[0].text, "Path too long \"" + (folder_ / (tooLong + ".dxf")).string() + "\"");
     EXPECT_EQ(boxes[0].caption, "File Open");
     EXPECT_EQ(boxes[0].style & MB_ICONMASK, MB_ICONHAND);
     EXPECT_TRUE(openAfterRefusal);

@@ -1,5 +1,6 @@
 // Message boxes as real modal dialogs over the main window.
 #include "desktop_fixture.h"
+#include "window_manager.h"
 
 #include <QAbstractButton>
 #include <QMessageBox>
@@ -66,7 +67,7 @@ TEST_F(DesktopMessageBoxes, ShowTheTypeAndReturnTheButtonChosen) {
             EXPECT_EQ(box->parentWidget(), shown);
             EXPECT_EQ(box->text(), QString::fromUtf8(c.text));
             EXPECT_EQ(box->textFormat(), Qt::PlainText);
-            EXPECT_EQ(box->windowTitle(), QString::fromUtf8(c.caption));
+            EXPECT_EQ(box->windowTitle().trimmed(), QString::fromUtf8(c.caption));
             EXPECT_EQ(box->icon(), c.icon);
             QList<B> buttons;
             for (QAbstractButton* button : box->buttons())
@@ -82,6 +83,31 @@ TEST_F(DesktopMessageBoxes, ShowTheTypeAndReturnTheButtonChosen) {
                 QTest::keyClick(box, Qt::Key_Return);
         });
         EXPECT_EQ(MessageBox(owner, c.text, c.caption, c.type), c.expected);
+    }
+}
+
+// A caption shows whole in the window manager's title bar, and a box without one shows no title,
+// not the program's name.
+TEST_F(DesktopMessageBoxes, ShowTheirWholeCaptionOrNone) {
+    HWND owner = MakeWindow();
+    ASSERT_TRUE(ShowOnScreen(owner));
+    for (const char* caption :
+         {"File already exists.", "A caption far wider than the text and buttons below it", ""}) {
+        SCOPED_TRACE(caption);
+        WhenModal<QMessageBox>([&](QMessageBox* box) {
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(box));
+            QFont titleFont = QApplication::font("QMdiSubWindowTitleBar");
+            titleFont.setBold(true);
+            QFontMetrics title(titleFont);
+            // Room for the caption in a bold title font, with an icon and two buttons beside it.
+            EXPECT_GE(box->width(), title.horizontalAdvance(caption) + 3 * title.height());
+            if (std::optional<std::string> shown = WindowManagerTitle(std::uint32_t(box->winId())))
+                EXPECT_EQ(QString::fromStdString(*shown).trimmed(), QString::fromUtf8(caption));
+            else
+                EXPECT_NE(QGuiApplication::platformName(), "xcb");
+            box->button(QMessageBox::Yes)->click();
+        });
+        MessageBox(owner, "OverWrite ?", caption, MB_YESNO | MB_ICONQUESTION);
     }
 }
 

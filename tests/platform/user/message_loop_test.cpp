@@ -86,5 +86,25 @@ TEST_F(MessageLoop, PostedMessagesComeFirstThenQuitThenPaint) {
     EXPECT_TRUE(IsWindow(window)); // PeekMessage never closes windows for want of input
 }
 
+// Input for a window that is gone makes no message; what came after it is still found.
+TEST_F(MessageLoop, PeekMessageLooksPastInputThatMakesNoMessage) {
+    handler() = [](HWND, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
+        if (message == WM_DESTROY) return 0; // no quit
+        return std::nullopt;
+    };
+    HWND window = MakeWindow();
+    HWND gone = MakeWindow();
+    platform::headless::QueueUncover(gone, RECT{0, 0, 10, 10});
+    platform::headless::QueueMenuCommand(gone, 101);
+    platform::headless::QueueMenuCommand(window, 104);
+    DestroyWindow(gone);
+    MSG msg;
+    ASSERT_TRUE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(msg.hwnd, window);
+    EXPECT_EQ(msg.message, UINT(WM_COMMAND));
+    EXPECT_EQ(msg.wParam, 104u);
+    EXPECT_FALSE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE));
+}
+
 } // namespace
 } // namespace user_test
