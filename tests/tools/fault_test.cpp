@@ -201,7 +201,7 @@ TEST(Faults, AFullDiskKeepsTheEarlierFile) {
     const Case cases[] = {
         {"metafile",
          {"--wmf", "--overwrite"},
-         "File already exists.: OverWrite ?\nERROR: Cannot write metafile\n"},
+         "File already exists.: OverWrite ?\nERROR: Cannot write metafile \"OUT\"\n"},
         {"picture.png", {"--png", "OUT"}, "lumivex-convert: cannot write OUT\n"},
         {"picture.svg", {"--svg", "OUT"}, "lumivex-convert: cannot write OUT\n"},
     };
@@ -246,7 +246,8 @@ TEST(Faults, AFullDiskKeepsTheEarlierFile) {
         scratch, {"--size", Size, "--wmf", "--overwrite", (small / "big.dxf").string()},
         RunTimeout);
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "File already exists.: OverWrite ?\nERROR: Cannot write metafile\n");
+    EXPECT_EQ(run.err, "File already exists.: OverWrite ?\nERROR: Cannot write metafile \"" +
+                           (small / "big.WMF").string() + "\"\n");
     Names left;
     for (const auto& entry : fs::directory_iterator(small))
         left.push_back(entry.path().filename().string());
@@ -293,7 +294,8 @@ TEST(Faults, ReplacingRespectsTheFilesPermissions) {
             TOutcome run = RunConverter(scratch, arguments, RunTimeout);
             EXPECT_EQ(run.status, c.replaced ? 0 : 1);
             const std::string refused = metafile ? "File already exists.: OverWrite ?\n"
-                                                   "ERROR: Cannot create metafile\n"
+                                                   "ERROR: Cannot create metafile \"" +
+                                                       target + "\"\n"
                                                  : "lumivex-convert: cannot write " + target + "\n";
             const std::string asked = metafile ? "File already exists.: OverWrite ?\n" : "";
             EXPECT_EQ(run.err, c.replaced ? asked : refused);
@@ -348,8 +350,8 @@ TEST(Faults, InputsThatAreNoDrawingOrChangeEndClearly) {
     fs::remove(scratch.In("reference.png"));
     fs::remove(scratch.In("reference.dxf"));
 
-    const std::string cannotOpen = "ERROR: Cannot open file\n";
-    const std::string changed = "ERROR: File changed while it was read\n";
+    const std::string cannotOpen = "ERROR: Cannot open file \"INPUT\"\n";
+    const std::string changed = "ERROR: File changed while it was read \"INPUT\"\n";
     std::string big = Dxf({{0, "SECTION"}, {2, "ENTITIES"}});
     for (int i = 0; i < 100000; ++i)
         big += Dxf(Line(i % 50, 0, 50, i % 40));
