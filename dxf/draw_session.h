@@ -42,7 +42,7 @@ struct TDrawSession {
     TBlockExpansion Blocks{Tables};
     TLwPolylineState LwPolyline;
     TMeshState Mesh;
-    std::unique_ptr<TSplineState> Spline = std::make_unique<TSplineState>();
+    TScratch<TSplineState, TScratchReuse::AsLeft> Spline;
 
     // Where entities go outside block definitions: drawn, or measured.
     TDrawingWindow* Window = nullptr;
