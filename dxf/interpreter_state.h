@@ -2,8 +2,8 @@
 // the fields of the entity being read.
 #pragma once
 
-#include "dxf/scratch_buffer.h"
 #include "geometry/arbitrary_axis.h"
+#include "render/scratch_buffer.h"
 #include "store/drawing_records.h"
 #include "store/line_text.h"
 

@@ -3,9 +3,9 @@
 // (dxf/scratch_buffer.h), taken when a kind is first drawn.
 #pragma once
 
-#include "dxf/scratch_buffer.h"
 #include "geometry/arbitrary_axis.h"
 #include "geometry/spline_flatten.h"
+#include "render/scratch_buffer.h"
 #include "render/world_geometry.h"
 
 #include <cstddef>

@@ -4,6 +4,7 @@
 
 #include "render/curve_walker.h"
 #include "render/entity_output.h"
+#include "render/scratch_buffer.h"
 #include "render/turn.h"
 
 #include <cstdint>
@@ -58,6 +59,7 @@ class TBlockExpansion {
     TDrawingTables& Tables;
     int Depth = 0;
     TInsertFrame Stack[InsertStackSize]; // frame k (1 ... Depth) at index k - 1
-    TWorldPoint ArcPoints[MaxArcSegments + 1];
+    // The points of a nested arc, written before the polyline reads them.
+    TScratchArray<TWorldPoint, MaxArcSegments + 1, TScratchReuse::AsLeft> ArcPoints;
     TTurn ArrayTurn;
 };

@@ -1,8 +1,9 @@
-// How a session gets its big scratch buffers (vertices, spline data, text): each is taken on its
-// first use, from the one that the last session of the thread gave back, or made once; and given
-// back when its session ends. A drawing that has no spline never makes the spline's; a run makes
-// two sessions (measuring, then drawing) and a batch many, and they share one of each kind
-// rather than allocate and clear a megabyte per session.
+// How a drawing session gets its big scratch buffers (vertices, spline data, text, arc points):
+// each is taken on its first use, from the one that the last session of the thread gave back, or
+// made once; and given back when its session ends. A drawing that has no spline never makes the
+// spline's; a run makes two sessions (measuring, then drawing) and a batch many, and they share
+// one of each kind rather than allocate and clear a megabyte per session. A new kind's buffer is
+// a TScratch or TScratchArray member, with how it comes back (TScratchReuse).
 #pragma once
 
 #include <array>
