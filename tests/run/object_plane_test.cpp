@@ -35,6 +35,7 @@ Lines ArcVertices(double cx, double cy, double r, int k0, int k1) {
 }
 
 const TPairs MinusZ = {{210, "0"}, {220, "0"}, {230, "-1"}};
+const TPairs Tilted = {{210, "0"}, {220, "-1"}, {230, "1"}};
 
 struct TCase {
     const char* name;
@@ -117,6 +118,18 @@ INSTANTIATE_TEST_SUITE_P(
               {},
               Polyline(0, {{-10, 0}, {-20, 0}, {-20, 10}}, MinusZ),
               Stroke(7, 10, 400, 20, 400) + Stroke(7, 20, 400, 20, 390)},
+        // Extrusion (0, -1, 1): object x is world x, object y is seen shortened to 0.7071 of
+        // its length, and the elevation moves a point along the extrusion, down the world's y.
+        // The block's lines along its x and y axes from (100, 70.71):
+        TCase{"InsertInATiltedPlane", Block("B", 0, 0, Line(0, 0, 10, 0) + Line(0, 0, 0, 10)),
+              Insert("B", 100, 100) + Tilted,
+              Stroke(7, 100, 329, 110, 329) + Stroke(7, 100, 329, 100, 322)},
+        // At elevation 20, y 100 is seen at 70.71 - 14.14.
+        TCase{"LwPolylineAtItsElevationInATiltedPlane",
+              {},
+              TPairs{{0, "LWPOLYLINE"}, {38, "20"}, {10, "10"}, {20, "100"}, {10, "20"}, {20, "100"}} +
+                  Tilted,
+              Stroke(7, 10, 343, 20, 343)},
         // A 3D polyline's vertices are world points whatever its extrusion.
         TCase{"ThreeDPolylineIgnoresTheExtrusion",
               {},
