@@ -245,4 +245,21 @@ TEST(InsertArray, HugeArrayIsBoundedByTheRecordBudget) {
     EXPECT_EQ(calls, Stroke(7, 0, 400, 10, 400));
 }
 
+// Outside a definition before ENTITIES (a BLOCK without a name) entities are recorded and shown:
+// every kind is drawn as the ENTITIES section draws it.
+TEST(UnnamedBlock, ShowsEveryKindAsTheEntitiesSectionDoes) {
+    const TPairs kinds =
+        Point(10, 10) + Arc(100, 100, 30, 0, 90) + Solid({0, 0, 10, 0, 0, 10, 10, 10}) +
+        Insert("B", 200, 200) + Text({{10, "50"}, {20, "50"}, {40, "10"}, {1, "AB"}}) +
+        Polyline(0, {{0, 300}, {50, 350}, {100, 300}}) +
+        TPairs{{0, "LWPOLYLINE"}, {10, "300"}, {20, "10"}, {10, "350"}, {20, "60"}} +
+        TPairs{{0, "XLINE"}, {10, "0"}, {20, "200"}, {11, "1"}, {21, "1"}} +
+        TPairs{{0, "ELLIPSE"}, {10, "150"}, {20, "150"}, {11, "20"}, {21, "0"}, {40, "0.5"}};
+    const TPairs block = Block("B", 0, 0, Line(0, 0, 10, 0) + Circle(0, 0, 5));
+    const Lines shown = Drawn(
+        block + TPairs{{0, "BLOCK"}, {10, "0"}, {20, "0"}} + kinds + TPairs{{0, "ENDBLK"}}, {});
+    EXPECT_EQ(shown, Drawn(block, kinds));
+    EXPECT_GT(shown.size(), 20u);
+}
+
 } // namespace
