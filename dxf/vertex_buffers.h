@@ -1,6 +1,6 @@
 // The fixed buffers of the kinds that need their points before they can draw them, reused from
 // entity to entity: memory does not grow with a drawing. The big arrays are scratch buffers
-// (dxf/scratch_buffer.h), taken when a kind is first drawn.
+// (render/scratch_buffer.h), taken when a kind is first drawn.
 #pragma once
 
 #include "geometry/arbitrary_axis.h"
