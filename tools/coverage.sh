@@ -6,7 +6,8 @@
 #
 #   tools/coverage.sh          builds build-coverage/ (clang, the tests included), runs the suite
 #                              and the corpora, and reports
-#   tools/coverage.sh report   the report again, from the profiles of the last run
+#   tools/coverage.sh report   the report again, from the profiles of the last run ("report
+#                              suite": of the suite alone)
 #   tools/coverage.sh suite    the suite alone, without the corpora
 #
 # The report: the lines reached by folder and by file, the files that nothing reaches, and every
@@ -136,6 +137,6 @@ suite)
   run_suite
   report suite
   ;;
-report) report ;;
+report) report "${2:-}" ;;
 *) fail "usage: tools/coverage.sh [all|suite|report]" ;;
 esac
