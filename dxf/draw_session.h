@@ -44,7 +44,7 @@ struct TDrawSession {
     TBlockExpansion Blocks{Tables};
     TLwPolylineState LwPolyline;
     TMeshState Mesh;
-    std::unique_ptr<TSplineState> Spline = std::make_unique<TSplineState>();
+    TScratch<TSplineState, TScratchReuse::AsLeft> Spline;
     // Made by the first LEADER, MULTILEADER, MLINE or MESH of the run (KindStates()), and the
     // first MESH (MeshBuffers()).
     std::unique_ptr<TKindStates> Kinds;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "geometry/arbitrary_axis.h"
+#include "render/scratch_buffer.h"
 #include "store/drawing_records.h"
 #include "store/line_text.h"
 
@@ -141,10 +142,10 @@ struct TEntityFields {
 };
 
 // The text of an MTEXT, its groups 3 and 1 joined in order, in a buffer of fixed size: what
-// goes past it is cut.
+// goes past it is cut. A scratch buffer, read below Length only.
 constexpr std::size_t MTextCapacity = 65536;
 struct TMTextBuffer {
-    char Text[MTextCapacity];
+    TScratchArray<char, MTextCapacity, TScratchReuse::AsLeft> Text;
     std::size_t Length = 0;
     void Clear() { Length = 0; }
     void Append(std::string_view part) {

@@ -1,9 +1,11 @@
 // The fixed buffers of the kinds that need their points before they can draw them, reused from
-// entity to entity: memory does not grow with a drawing.
+// entity to entity: memory does not grow with a drawing. The big arrays are scratch buffers
+// (render/scratch_buffer.h), taken when a kind is first drawn.
 #pragma once
 
 #include "geometry/arbitrary_axis.h"
 #include "geometry/spline_flatten.h"
+#include "render/scratch_buffer.h"
 #include "render/world_geometry.h"
 
 #include <cstddef>
@@ -23,7 +25,8 @@ struct TLwVertex {
 };
 
 struct TLwPolylineState {
-    TLwVertex Vertices[LwPolylineVertices];
+    // Read below Count only, which each LWPOLYLINE starts at 0.
+    TScratchArray<TLwVertex, LwPolylineVertices, TScratchReuse::AsLeft> Vertices;
     std::size_t Count = 0;
     bool Streaming = false; // the buffer overflowed: each vertex is drawn as it comes
     TLwVertex First, Last;  // while streaming
@@ -40,14 +43,15 @@ struct TLwPolylineState {
 constexpr std::size_t MeshPoints = 16384;
 
 struct TMeshState {
-    TWorldPoint Points[MeshPoints];
+    // A face may name a point that no vertex of its mesh wrote: it finds what a new buffer holds.
+    TScratchArray<TWorldPoint, MeshPoints, TScratchReuse::AsNew> Points;
     std::size_t Count = 0; // vertices read
 };
 
-// A SPLINE's knots, weights and points as read, and the vertices of its curve: about 620 KB,
-// allocated once for a run. Past the capacity of its control points the spline is drawn as its
-// control polygon, what was held at once and the rest streamed as lines; fit points past it are
-// left out of their polygon.
+// A SPLINE's knots, weights and points as read, and the vertices of its curve: about 620 KB, a
+// scratch buffer of the session; each SPLINE resets its counts and reads only what it wrote.
+// Past the capacity of its control points the spline is drawn as its control polygon, what was
+// held at once and the rest streamed as lines; fit points past it are left out of their polygon.
 struct TSplineState {
     TSplineData Data;
     TWorldPoint Curve[MaxSplineChords + 1];

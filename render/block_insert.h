@@ -4,6 +4,7 @@
 
 #include "render/curve_walker.h"
 #include "render/entity_output.h"
+#include "render/scratch_buffer.h"
 #include "render/turn.h"
 
 #include <cstdint>
@@ -67,7 +68,8 @@ class TBlockExpansion {
     TDrawingTables& Tables;
     int Depth = 0;
     TInsertFrame Stack[InsertStackSize]; // frame k (1 ... Depth) at index k - 1
-    TWorldPoint ArcPoints[MaxArcSegments + 1];
+    // The points of a nested arc, written before the polyline reads them.
+    TScratchArray<TWorldPoint, MaxArcSegments + 1, TScratchReuse::AsLeft> ArcPoints;
     TTurn FrameTurn; // for frames of one angle after another, the usual case
     TTurn ArrayTurn;
     // The points of filled rings being replayed: about 260 KB, made when a block first holds some.

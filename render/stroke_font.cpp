@@ -1,10 +1,12 @@
 #include "render/stroke_font.h"
 
-#include <cstdio>
+#include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <optional>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -30,21 +32,22 @@ std::optional<std::vector<std::string>>& FallbackOverride() {
 
 // Linux opens a directory for reading too; a directory of the font's name is no font file, and
 // must not hide the installed copy.
-std::FILE* OpenFile(const char* path) {
-    std::FILE* f = std::fopen(path, "rb");
+int OpenFile(const char* path) {
+    int fd = ::open(path, O_RDONLY | O_CLOEXEC);
     struct stat info;
-    if (f && (::fstat(::fileno(f), &info) != 0 || S_ISDIR(info.st_mode))) {
-        std::fclose(f);
-        return nullptr;
+    if (fd >= 0 && (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode))) {
+        ::close(fd);
+        return -1;
     }
-    return f;
+    return fd;
 }
 
-std::FILE* OpenFontFile() {
-    if (std::FILE* f = OpenFile(FontFileName)) return f;
+int OpenFontFile() {
+    if (int fd = OpenFile(FontFileName); fd >= 0) return fd;
     for (const std::string& dir : FontFallbackDirectories())
-        if (std::FILE* f = OpenFile((std::filesystem::path(dir) / FontFileName).c_str())) return f;
-    return nullptr;
+        if (int fd = OpenFile((std::filesystem::path(dir) / FontFileName).c_str()); fd >= 0)
+            return fd;
+    return -1;
 }
 
 } // namespace
@@ -61,15 +64,19 @@ void SetFontFallbackDirectories(std::vector<std::string> directories) {
 void LoadFont(TStrokeFont& font) {
     font.FontLoaded = false;
     std::memset(font.FontGlyphs, 0, sizeof font.FontGlyphs);
-    std::FILE* file = OpenFontFile();
-    if (!file) return;
-    bool whole = true;
-    for (TGlyphRecord& glyph : font.FontGlyphs) {
-        if (std::fread(glyph.Codes, GlyphRecordSize, 1, file) != 1) {
-            whole = false;
-            break;
-        }
+    const int fd = OpenFontFile();
+    if (fd < 0) return;
+    // The glyphs in one piece (the records follow each other without a gap), not through stdio
+    // record by record: every run reads them, twice when it measures first.
+    static_assert(sizeof font.FontGlyphs == FontFileSize);
+    auto* into = reinterpret_cast<char*>(font.FontGlyphs);
+    std::size_t got = 0;
+    while (got < sizeof font.FontGlyphs) {
+        const ssize_t n = ::read(fd, into + got, sizeof font.FontGlyphs - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += std::size_t(n);
     }
-    std::fclose(file);
-    font.FontLoaded = whole;
+    ::close(fd);
+    font.FontLoaded = got == sizeof font.FontGlyphs;
 }

@@ -117,6 +117,23 @@ bool ReadHex(std::string_view s, std::size_t pos, int count, unsigned& value) {
     return true;
 }
 
+// The tables made last, by the name of their page: every run begins with 1252 (each of its
+// sessions, and again when the header is read), and asking iconv for 128 characters costs more
+// than the rest of a small run.
+struct TMadeTable {
+    std::string Name;
+    char32_t Codes[256];
+};
+constexpr std::size_t MadeTables = 4;
+thread_local TMadeTable Made[MadeTables];
+thread_local std::size_t NextMade = 0;
+
+const TMadeTable* MadeTable(const char* name) {
+    for (const TMadeTable& m : Made)
+        if (!m.Name.empty() && m.Name == name) return &m;
+    return nullptr;
+}
+
 } // namespace
 
 TTextDecoder::TTextDecoder() {
@@ -133,7 +150,16 @@ void TTextDecoder::Reset() {
     SetSingleByte(DefaultCharset);
 }
 
+bool TTextDecoder::TakeMade(const char* name) {
+    const TMadeTable* made = MadeTable(name);
+    if (!made) return false;
+    Kind = TKind::SingleByte;
+    std::memcpy(Single, made->Codes, sizeof Single);
+    return true;
+}
+
 void TTextDecoder::SetSingleByte(const char* name) {
+    if (TakeMade(name)) return;
     Kind = TKind::SingleByte;
     iconv_t cd = iconv_open(CodePoints, name);
     for (int k = 0; k < 256; ++k) {
@@ -147,6 +173,9 @@ void TTextDecoder::SetSingleByte(const char* name) {
         Single[k] = c;
     }
     if (cd != NoConverter) iconv_close(cd);
+    TMadeTable& made = Made[NextMade++ % MadeTables];
+    made.Name = name;
+    std::memcpy(made.Codes, Single, sizeof Single);
 }
 
 void TTextDecoder::Choose(std::string_view acadVersion, std::string_view codePage) {
@@ -166,6 +195,7 @@ void TTextDecoder::Choose(std::string_view acadVersion, std::string_view codePag
         Kind = TKind::DoubleByte;
         return;
     }
+    if (TakeMade(charset.c_str())) return; // iconv knew it before (or 1252, which Reset set)
     iconv_t probe = iconv_open(CodePoints, charset.c_str());
     if (probe == NoConverter) return; // unknown to iconv: 1252 stays
     iconv_close(probe);

@@ -43,6 +43,7 @@ class TTextDecoder {
     char32_t Single[256] = {};
     void* DoubleByte = nullptr; // iconv handle of a double-byte page, UCS-4 out
     void SetSingleByte(const char* name);
+    bool TakeMade(const char* name); // a table made before for the page, when there is one
 };
 
 // The font code of a code point: ASCII as it is, the rest by the font's ANSI set, "?" when it has

@@ -12,9 +12,13 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
 #include <filesystem>
-#include <fstream>
 #include <string>
+#include <string_view>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 namespace fuzz {
 
@@ -60,10 +64,17 @@ inline TFuzzWindow& Window() {
     return *window;
 }
 
+// Written with a plain write: a stream would allocate and clear its buffer for every input.
 inline std::string WriteInput(const char* name, const std::uint8_t* data, std::size_t size) {
     std::string path = (ScratchFolder() / name).string();
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(data), std::streamsize(size));
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) __builtin_trap();
+    for (std::size_t done = 0; done < size;) {
+        const ssize_t n = ::write(fd, data + done, size - done);
+        if (n <= 0) __builtin_trap();
+        done += std::size_t(n);
+    }
+    ::close(fd);
     return path;
 }
 
@@ -78,14 +89,25 @@ inline void EndInput() {
     platform::headless::ClearLogs();
 }
 
-// Only the files a target writes on purpose may be in the scratch folder afterwards.
+// Only the files a target writes on purpose may be in the scratch folder afterwards. Read with
+// getdents64 into a buffer on the stack: opendir would allocate 32 KB for every input.
 inline void CheckScratchFolder(std::initializer_list<const char*> allowed) {
-    for (const auto& entry : std::filesystem::directory_iterator(ScratchFolder())) {
-        std::string name = entry.path().filename().string();
-        bool ok = false;
-        for (const char* a : allowed)
-            ok = ok || name == a;
-        if (!ok) __builtin_trap();
+    static const int folder = ::open(ScratchFolder().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0 || ::lseek(folder, 0, SEEK_SET) != 0) __builtin_trap();
+    alignas(8) char entries[4096];
+    for (;;) {
+        const long n = ::syscall(SYS_getdents64, folder, entries, sizeof entries);
+        if (n < 0) __builtin_trap();
+        if (n == 0) return;
+        for (long at = 0; at < n;) {
+            const auto* entry = reinterpret_cast<const dirent64*>(entries + at);
+            at += entry->d_reclen;
+            const std::string_view name = entry->d_name;
+            bool ok = name == "." || name == "..";
+            for (const char* a : allowed)
+                ok = ok || name == a;
+            if (!ok) __builtin_trap();
+        }
     }
 }
 

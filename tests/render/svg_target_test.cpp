@@ -142,4 +142,49 @@ TEST(SvgTarget, InMemoryTheFilesPictureWithinItsLimit) {
     EXPECT_FALSE(unbegun.Commit());
 }
 
+// A shape partly off the picture has negative coordinates (the window's calls are not clipped):
+// written with their sign, each of them exactly 20 less than those of the same shapes drawn 20
+// pixels further right and down.
+TEST(SvgTarget, WritesCoordinatesLeftOfAndAboveThePictureWithTheirSign) {
+    test_support::TScratchFolder folder("lumivex-svg-test");
+    auto numbers = [&](std::int16_t shift) {
+        const std::string path = (folder.Path() / ("at" + std::to_string(shift) + ".svg")).string();
+        TSvgTarget svg;
+        EXPECT_TRUE(svg.Open(path.c_str()));
+        svg.Begin(40, 40);
+        svg.SelectPen(RGB(255, 0, 0));
+        svg.MoveTo(-3 + shift, -1 + shift); // along a row
+        svg.LineTo(5 + shift, -1 + shift);
+        svg.MoveTo(-2 + shift, 4 + shift); // sloped, from off the picture
+        svg.LineTo(3 + shift, -7 + shift);
+        auto at = [shift](int x, int y) {
+            return POINT{std::int16_t(x + shift), std::int16_t(y + shift)};
+        };
+        const POINT corners[] = {at(-4, -2), at(6, -2), at(1, 5)};
+        svg.Polygon(corners, 3, RGB(0, 255, 0));
+        EXPECT_TRUE(svg.Commit());
+        // The numbers of the path's d and the polygon's points, in order.
+        const std::string text = ReadAll(path);
+        std::vector<double> found;
+        for (const std::string attribute : {" d=\"", " points=\""}) {
+            const std::size_t from = text.find(attribute) + attribute.size();
+            std::string values = text.substr(from, text.find('"', from) - from);
+            std::replace_if(
+                values.begin(), values.end(), [](char c) { return c == ',' || std::isalpha(c); },
+                ' ');
+            std::istringstream in(values);
+            for (double v; in >> v;)
+                found.push_back(v);
+        }
+        return std::pair{found, text};
+    };
+    const auto [off, offText] = numbers(std::int16_t(0));
+    const auto [on, onText] = numbers(std::int16_t(20));
+    ASSERT_EQ(off.size(), 14u) << offText;
+    ASSERT_EQ(on.size(), off.size()) << onText;
+    for (std::size_t i = 0; i < off.size(); ++i)
+        EXPECT_NEAR(off[i], on[i] - 20, 1e-9) << "number " << i << " of " << offText;
+    EXPECT_NE(offText.find("-0.5"), std::string::npos) << offText; // the centre of row -1
+}
+
 } // namespace

@@ -60,6 +60,12 @@ INSTANTIATE_TEST_SUITE_P(
                       "\x83\x41"
                       "B\x81\x8B",
                       "?B\xB0"},
+        // Pages named by their other names: Mac Roman's e acute, Big5's first ideograph.
+        TEncodingCase{"MacintoshByName", "AC1015", "MACINTOSH", "\x8E", "\xE9"},
+        TEncodingCase{"Big5ByName", "AC1015", "BIG5",
+                      "\xA4\x40"
+                      "B",
+                      "?B"},
         TEncodingCase{"UnknownPageFallsBackTo1252", "AC1015", "KLINGON", "\xE9", "\xE9"},
         TEncodingCase{"UndefinedPageFallsBackTo1252", "AC1018", "UNDEFINED", "\xE9", "\xE9"},
         // UTF-8 from AC1021 on, whatever the code page says.

@@ -145,6 +145,11 @@ INSTANTIATE_TEST_SUITE_P(
         TMTextCase{"Underline", MText("\\LA\\lA"), {A(0, First), {0, -0.9, 1, -0.9}, A(1, First)}},
         TMTextCase{"Overline", MText("\\OA"), {A(0, First), {0, 0.3, 1, 0.3}}},
         TMTextCase{"StrikeThrough", MText("\\KA"), {A(0, First), {0, -0.35, 1, -0.35}}},
+        // The switches of TEXT work too, each turning its line on and off again.
+        TMTextCase{
+            "UnderlineSwitch", MText("%%uA%%uA"), {A(0, First), {0, -0.9, 1, -0.9}, A(1, First)}},
+        TMTextCase{"OverlineSwitch", MText("%%OA"), {A(0, First), {0, 0.3, 1, 0.3}}},
+        TMTextCase{"BlankBeforeANumber", MText("\\H 2;A"), {A(0, First, 2, 2)}},
         // Stacked: the halves half as high, one over the other; "/" a bar between them, "#" a
         // slash, "^" nothing.
         TMTextCase{

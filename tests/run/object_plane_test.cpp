@@ -37,6 +37,7 @@ Lines ArcVertices(double cx, double cy, double r, int k0, int k1) {
 }
 
 const TPairs MinusZ = {{210, "0"}, {220, "0"}, {230, "-1"}};
+const TPairs Tilted = {{210, "0"}, {220, "-1"}, {230, "1"}};
 
 struct TCase {
     const char* name;
@@ -119,6 +120,18 @@ INSTANTIATE_TEST_SUITE_P(
               {},
               Polyline(0, {{-10, 0}, {-20, 0}, {-20, 10}}, MinusZ),
               Stroke(7, 10, 400, 20, 400) + Stroke(7, 20, 400, 20, 390)},
+        // Extrusion (0, -1, 1): object x is world x, object y is seen shortened to 0.7071 of
+        // its length, and the elevation moves a point along the extrusion, down the world's y.
+        // The block's lines along its x and y axes from (100, 70.71):
+        TCase{"InsertInATiltedPlane", Block("B", 0, 0, Line(0, 0, 10, 0) + Line(0, 0, 0, 10)),
+              Insert("B", 100, 100) + Tilted,
+              Stroke(7, 100, 329, 110, 329) + Stroke(7, 100, 329, 100, 322)},
+        // At elevation 20, y 100 is seen at 70.71 - 14.14.
+        TCase{"LwPolylineAtItsElevationInATiltedPlane",
+              {},
+              TPairs{{0, "LWPOLYLINE"}, {38, "20"}, {10, "10"}, {20, "100"}, {10, "20"}, {20, "100"}} +
+                  Tilted,
+              Stroke(7, 10, 343, 20, 343)},
         // A 3D polyline's vertices are world points whatever its extrusion.
         TCase{"ThreeDPolylineIgnoresTheExtrusion",
               {},
@@ -284,6 +297,23 @@ TEST(InsertArray, HugeArrayIsBoundedByTheRecordBudget) {
     EXPECT_EQ(run.Messages(), Lines{"Drawing cut short"});
     EXPECT_EQ(Only(Calls(run.Trace()), {"PEN", "MOVETO", "LINETO", "POLYGON"}),
               Stroke(7, 0, 400, 10, 400));
+}
+
+// Outside a definition before ENTITIES (a BLOCK without a name) entities are recorded and shown:
+// every kind is drawn as the ENTITIES section draws it.
+TEST(UnnamedBlock, ShowsEveryKindAsTheEntitiesSectionDoes) {
+    const TPairs kinds =
+        Point(10, 10) + Arc(100, 100, 30, 0, 90) + Solid({0, 0, 10, 0, 0, 10, 10, 10}) +
+        Insert("B", 200, 200) + Text({{10, "50"}, {20, "50"}, {40, "10"}, {1, "AB"}}) +
+        Polyline(0, {{0, 300}, {50, 350}, {100, 300}}) +
+        TPairs{{0, "LWPOLYLINE"}, {10, "300"}, {20, "10"}, {10, "350"}, {20, "60"}} +
+        TPairs{{0, "XLINE"}, {10, "0"}, {20, "200"}, {11, "1"}, {21, "1"}} +
+        TPairs{{0, "ELLIPSE"}, {10, "150"}, {20, "150"}, {11, "20"}, {21, "0"}, {40, "0.5"}};
+    const TPairs block = Block("B", 0, 0, Line(0, 0, 10, 0) + Circle(0, 0, 5));
+    const Lines shown = Drawn(
+        block + TPairs{{0, "BLOCK"}, {10, "0"}, {20, "0"}} + kinds + TPairs{{0, "ENDBLK"}}, {});
+    EXPECT_EQ(shown, Drawn(block, kinds));
+    EXPECT_GT(shown.size(), 20u);
 }
 
 } // namespace

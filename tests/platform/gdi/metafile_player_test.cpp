@@ -424,7 +424,8 @@ TEST(MetafilePlayer, LargeFileIsStreamed) {
 constexpr std::uint16_t kSetMapMode = 0x0103, kSetWindowOrg = 0x020B, kSetWindowExt = 0x020C,
                         kSetViewportExt = 0x020E, kSaveDC = 0x001E, kRestoreDC = 0x0127,
                         kRectangle = 0x041B, kEllipse = 0x0418, kPolyPolygon = 0x0538,
-                        kTextOut = 0x0521, kSetTextColour = 0x0209, kArc = 0x0817, kPie = 0x081A;
+                        kTextOut = 0x0521, kSetTextColour = 0x0209, kArc = 0x0817, kPie = 0x081A,
+                        kRoundRect = 0x061C;
 constexpr std::uint16_t kAnisotropic = 8;
 
 // A solid brush of a colour made and selected (index 0) and a pen of that style (index 1).
@@ -461,6 +462,17 @@ std::vector<PictureCase> PictureCases() {
             .Record(kSetWindowOrg, {U(-height), U(-width)}) // y, x: the window's centre at 0
             .Record(kSetWindowExt, {U(2 * height), U(2 * width)});
         return w;
+    };
+    // A fixed scale at 96 dots an inch, y upwards from the origin at the top left: a blue square
+    // of half an inch (48 pixels) below and right of it.
+    auto metric = [&](std::uint16_t mode, int halfInch, const char* name) {
+        return PictureCase{name,
+                           Styled(kBlue, PS_NULL, 1, none)
+                               .Record(kSetMapMode, {mode})
+                               .Record(kRectangle, {U(-halfInch), U(halfInch), 0, 0})
+                               .Eof()
+                               .File(),
+                           {{2, 2, kBlue}, {45, 45, kBlue}, {51, 20, kBlack}, {20, 51, kBlack}}};
     };
     return {
         {"a window is fitted whole, its aspect kept and centred",
@@ -545,6 +557,17 @@ std::vector<PictureCase> PictureCases() {
              .Eof()
              .File(),
          {{50, 50, kRed}, {50, 47, kRed}, {50, 53, kRed}, {50, 45, kBlack}}},
+        {"a rounded rectangle leaves its corners out",
+         Styled(kBlue, PS_NULL, 1, none)
+             .Record(kRoundRect, {40, 40, 90, 90, 10, 10}) // height, width, bottom, right, ...
+             .Eof()
+             .File(),
+         {{50, 50, kBlue}, {50, 11, kBlue}, {11, 50, kBlue}, {12, 12, kBlack}, {88, 88, kBlack}}},
+        metric(2, 127, "half an inch in tenths of a millimetre"),
+        metric(3, 1270, "half an inch in hundredths of a millimetre"),
+        metric(4, 50, "half an inch in hundredths of an inch"),
+        metric(5, 500, "half an inch in thousandths of an inch"),
+        metric(6, 720, "half an inch in twips"),
         {"text: a box a character in the text colour",
          WmfBytes(1)
              .Raw(3 + 9, kCreateFont, {})
