@@ -9,6 +9,7 @@
 #include "dxf/interpreter_state.h"
 #include "dxf/kind_buffers.h"
 #include "dxf/vertex_buffers.h"
+#include "geometry/arc_flatten.h"
 #include "render/block_insert.h"
 #include "render/draw_output.h"
 #include "render/entity_output.h"
@@ -45,20 +46,16 @@ struct TDrawSession {
     TLwPolylineState LwPolyline;
     TMeshState Mesh;
     TScratch<TSplineState, TScratchReuse::AsLeft> Spline;
-    // Made by the first LEADER, MULTILEADER, MLINE or MESH of the run (KindStates()), and the
-    // first MESH (MeshBuffers()).
-    std::unique_ptr<TKindStates> Kinds;
-    std::unique_ptr<TSubdMeshState> SubdMesh;
+    // Taken by the first LEADER, MULTILEADER, MLINE or MESH of the run (KindStates()), the first
+    // MESH (MeshBuffers()) and the first HATCH, each as new.
+    TScratch<TKindStates, TScratchReuse::AsNew> Kinds;
+    TScratch<TSubdMeshState, TScratchReuse::AsNew> SubdMesh;
     std::unique_ptr<TBlockHandles> BlockHandles; // made by the first BLOCK_RECORD entry
-    TKindStates& KindStates() {
-        if (!Kinds) Kinds = std::make_unique<TKindStates>();
-        return *Kinds;
-    }
-    TSubdMeshState& MeshBuffers() {
-        if (!SubdMesh) SubdMesh = std::make_unique<TSubdMeshState>();
-        return *SubdMesh;
-    }
-    std::unique_ptr<THatchState> Hatch; // made at the first HATCH
+    TKindStates& KindStates() { return *Kinds; }
+    TSubdMeshState& MeshBuffers() { return *SubdMesh; }
+    TScratch<THatchState, TScratchReuse::AsNew> Hatch;
+    // The points of an ELLIPSE, written before the polyline reads them.
+    TScratchArray<TWorldPoint, MaxCurveChords + 1, TScratchReuse::AsLeft> CurvePoints;
 
     // Where entities go outside block definitions: drawn, or measured.
     TDrawingWindow* Window = nullptr;

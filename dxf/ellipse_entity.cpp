@@ -52,7 +52,7 @@ void DrawEllipse(TDrawSession& s) {
     double end = e.EndParameter;
     if (std::fabs(std::remainder(end - e.StartParameter, FullTurnRadians)) < WholeTurnSlack)
         end = e.StartParameter;
-    TWorldPoint points[MaxCurveChords + 1];
+    TWorldPoint* points = s.CurvePoints;
     std::size_t count = 0;
     const bool drawn = FlattenEllipse({0, 0}, {largest, 0}, 1, e.StartParameter, end,
                                       CurveTolerance(s, largest), [&](TVec2 p) {

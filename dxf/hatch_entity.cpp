@@ -475,7 +475,6 @@ void Finish(TDrawSession& s) {
 } // namespace
 
 void StartHatch(TDrawSession& s) {
-    if (!s.Hatch) s.Hatch = std::make_unique<THatchState>();
     H& h = *s.Hatch;
     h.PointCount = h.RingCount = h.RingStart = 0;
     h.InRing = h.Streaming = h.Resolved = h.Shown = false;
