@@ -101,11 +101,11 @@ class GroupWriter {
     bool failed = false;
 };
 
-void WriteHeader(GroupWriter& w) {
+void WriteHeader(GroupWriter& w, const char* version) {
     w.Text(0, "SECTION");
     w.Text(2, "HEADER");
     w.Text(9, "$ACADVER");
-    w.Text(1, "AC1009");
+    w.Text(1, version);
     w.Text(9, "$INSBASE");
     w.Point(10, 0, 0, 0);
     w.Text(9, "$EXTMIN");
@@ -292,23 +292,7 @@ class ModernWriter {
   public:
     ModernWriter(GroupWriter& writer, Random& r) : w(writer), random(r) {}
 
-    void Header() {
-        w.Text(0, "SECTION");
-        w.Text(2, "HEADER");
-        w.Text(9, "$ACADVER");
-        w.Text(1, "AC1018");
-        w.Text(9, "$INSBASE");
-        w.Point(10, 0, 0, 0);
-        w.Text(9, "$EXTMIN");
-        w.Point(10, 0, 0, 0);
-        w.Text(9, "$EXTMAX");
-        w.Point(10, DrawingSize, DrawingSize * 0.7, 0);
-        w.Text(9, "$TEXTSIZE");
-        w.Real(40, 2.5);
-        w.Text(9, "$CECOLOR");
-        w.Integer(62, 256);
-        w.Text(0, "ENDSEC");
-    }
+    void Header() { WriteHeader(w, "AC1018"); }
 
     void LayerTable() {
         w.Text(0, "SECTION");
@@ -717,7 +701,7 @@ bool WriteDxf(std::FILE* out, const DxfGeneratorOptions& options) {
         w.Text(0, "EOF");
         return w.Finish();
     }
-    WriteHeader(w);
+    WriteHeader(w, "AC1009");
     WriteLayerTable(w);
     WriteBlocks(w);
     w.Text(0, "SECTION");

@@ -4,6 +4,7 @@
 
 #include "dxf/draw_session.h"
 #include "dxf/group_codes.h"
+#include "geometry/vector2.h"
 
 #include <initializer_list>
 
@@ -90,5 +91,7 @@ bool ResolveEntityColour(TDrawSession& s);
 // view in world units (in a block definition too, as the view is fitted before the drawing is
 // read). A view with no client area, as a measuring run has, takes a thousandth of the size.
 double CurveTolerance(const TDrawSession& s, double size);
+// The larger side of the box of the points: the size a curve's tolerance is taken for.
+double BoxSize(const TVec2* points, int count);
 
 bool IsGroup(const TDrawSession& s, double code, std::string_view keyword);

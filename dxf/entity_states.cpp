@@ -261,6 +261,18 @@ bool ResolveEntityColour(TDrawSession& s) {
     return shown;
 }
 
+double BoxSize(const TVec2* points, int count) {
+    double minX = 0, minY = 0, maxX = 0, maxY = 0;
+    for (int i = 0; i < count; ++i) {
+        const TVec2 q = points[i];
+        if (i == 0 || q.X < minX) minX = q.X;
+        if (i == 0 || q.Y < minY) minY = q.Y;
+        if (i == 0 || q.X > maxX) maxX = q.X;
+        if (i == 0 || q.Y > maxY) maxY = q.Y;
+    }
+    return std::fmax(maxX - minX, maxY - minY);
+}
+
 double CurveTolerance(const TDrawSession& s, double size) {
     const TView& v = s.View;
     if (v.ClientWidth == 0 || v.ClientHeight == 0) return size / 1000;

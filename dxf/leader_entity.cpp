@@ -59,18 +59,6 @@ void AddVertex(TDrawSession& s, TWorldPoint q) {
     p.Streaming = true;
 }
 
-double Size(const TVec2* points, int count) {
-    double minX = 0, minY = 0, maxX = 0, maxY = 0;
-    for (int i = 0; i < count; ++i) {
-        const TVec2 q = points[i];
-        if (i == 0 || q.X < minX) minX = q.X;
-        if (i == 0 || q.Y < minY) minY = q.Y;
-        if (i == 0 || q.X > maxX) maxX = q.X;
-        if (i == 0 || q.Y > maxY) maxY = q.Y;
-    }
-    return std::fmax(maxX - minX, maxY - minY);
-}
-
 void DrawPath(TDrawSession& s) {
     TLeaderState& p = s.KindStates().Leader;
     TSplineState& buffer = *s.Spline;
@@ -80,7 +68,7 @@ void DrawPath(TDrawSession& s) {
     buffer.Count = 0;
     if (p.Curved && d.FitCount >= 3) {
         const TSplineDrawn drawn =
-            FlattenSpline(d, CurveTolerance(s, Size(d.Fit, d.FitCount)), [&](TVec2 q) {
+            FlattenSpline(d, CurveTolerance(s, BoxSize(d.Fit, d.FitCount)), [&](TVec2 q) {
                 if (buffer.Count <= std::size_t(MaxSplineChords))
                     buffer.Curve[buffer.Count++] = {q.X, q.Y};
             });

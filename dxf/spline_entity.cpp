@@ -26,19 +26,6 @@ bool Shown(TDrawSession& s) {
     return p.Shown;
 }
 
-// The size of the box of the points, for the tolerance of a run without a view.
-double Size(const TVec2* points, int count) {
-    double minX = 0, minY = 0, maxX = 0, maxY = 0;
-    for (int i = 0; i < count; ++i) {
-        const TVec2 q = points[i];
-        if (i == 0 || q.X < minX) minX = q.X;
-        if (i == 0 || q.Y < minY) minY = q.Y;
-        if (i == 0 || q.X > maxX) maxX = q.X;
-        if (i == 0 || q.Y > maxY) maxY = q.Y;
-    }
-    return std::fmax(maxX - minX, maxY - minY);
-}
-
 void AddControl(TDrawSession& s, TWorldPoint q) {
     TSplineState& p = *s.Spline;
     const double colour = s.Run.Entity.Colour;
@@ -82,7 +69,7 @@ void Finish(TDrawSession& s) {
     if (p.Streaming || !Shown(s)) return;
     TSplineData& d = p.Data;
     const double size =
-        d.ControlCount > 0 ? Size(d.Control, d.ControlCount) : Size(d.Fit, d.FitCount);
+        d.ControlCount > 0 ? BoxSize(d.Control, d.ControlCount) : BoxSize(d.Fit, d.FitCount);
     p.Count = 0;
     const TSplineDrawn drawn = FlattenSpline(d, CurveTolerance(s, size), [&](TVec2 q) {
         if (p.Count <= std::size_t(MaxSplineChords)) p.Curve[p.Count++] = {q.X, q.Y};
