@@ -38,7 +38,12 @@ class DrivenStates : public ::testing::Test {
         InitStores(session->Tables, run.Window().Hwnd);
         PickOutput(*session);
     }
-    void TearDown() override { ReleaseStores(session->Tables); }
+    void TearDown() override {
+        ReleaseStores(session->Tables);
+        // A test that never looked at what was drawn leaves its metafile open: close it, so
+        // that the tests after it in the same process start with no DC alive.
+        if (run.Window().WindowDC) DeleteMetaFile(CloseMetaFile(run.Window().WindowDC));
+    }
 
     // Each pair as the reader leaves it, dispatched again while a state passes it on.
     void Feed(const std::vector<TPair>& pairs) {
