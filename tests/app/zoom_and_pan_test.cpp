@@ -136,4 +136,20 @@ TEST_F(ZoomTest, LinesAndSolidsWhosePointsLieFarBeyondTheWindowKeepTheirShape) {
 }
 
 } // namespace
+// A drawing that shows its paper space (a paper layout in front, model space empty) shows it in
+// the zoomed view too.
+TEST_F(ZoomTest, ADrawingThatShowsItsPaperSpaceKeepsItWhenZoomed) {
+    const std::string paper =
+        Write("paper.dxf", "0\nSECTION\n2\nHEADER\n9\n$TILEMODE\n70\n0\n0\nENDSEC\n0\nSECTION\n2\n"
+                           "ENTITIES\n0\nLINE\n67\n1\n8\n0\n10\n0\n20\n0\n11\n100\n21\n50\n0\n"
+                           "ENDSEC\n0\nEOF\n");
+    Command(CmDrawDxf, paper);
+    const int x = Window().RunView.MapX(50), y = Window().RunView.MapY(25);
+    ASSERT_TRUE(Lit(x, y)) << "the paper-space line, fitted";
+    headless::QueueWheel(nullptr, POINT{std::int16_t(x), std::int16_t(y)}, WHEEL_DELTA);
+    Pump();
+    EXPECT_EQ(Window().RunView.MapX(50), x);
+    EXPECT_TRUE(Lit(x, y)) << "still drawn in the zoomed view";
+}
+
 } // namespace app_test
