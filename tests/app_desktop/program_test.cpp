@@ -116,12 +116,14 @@ class DesktopProgramOnX : public DesktopApp {
 // Once drawn, the window's title names the file.
 TEST_F(DesktopProgramOnX, AFileNamedOnTheCommandLineIsDrawnAtStart) {
     const QString title = QStringLiteral("%1 - %2").arg(SampleName, ProgramTitle);
-    ASSERT_TRUE(Start(SampleName, title)) << program_.readAllStandardError().toStdString();
+    const std::uint32_t window = Start(SampleName, title);
+    ASSERT_TRUE(window) << program_.readAllStandardError().toStdString();
     QImage picture;
     int drawn = 0;
     WaitFor(
         [&] {
-            ProgramResult shot = RunProgram(import_, {"-window", title, "png:-"});
+            // By its id: the test's own window may bear the same title.
+            ProgramResult shot = RunProgram(import_, {"-window", QString::number(window), "png:-"});
             picture = QImage::fromData(shot.output, "PNG");
             drawn = 0;
             for (int y = picture.height() / 2; y < picture.height(); ++y)
