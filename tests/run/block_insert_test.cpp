@@ -14,15 +14,6 @@ namespace {
 using namespace run_test;
 using Lines = std::vector<std::string>;
 
-Lines Recorded(const TPairs& blocks, const TPairs& entities) {
-    TRunHarness run;
-    run.UseDxf(Drawing(Section("HEADER", PixelExtents()) + Section("BLOCKS", blocks) +
-                       Section("ENTITIES", entities)));
-    run.Run(true);
-    EXPECT_TRUE(run.Messages().empty());
-    return Calls(run.Trace());
-}
-
 // The pixel vertices of an arc about pixel (cx, cy) at the parameter steps k0 ... k1 (10 degrees
 // each), radii rx and ry in pixels, the whole turned by rotation degrees.
 Lines ArcVertices(double cx, double cy, double rx, double ry, int k0, int k1, double rotation = 0) {
@@ -55,9 +46,9 @@ class InsertedRecords : public testing::TestWithParam<TInsertCase> {};
 
 TEST_P(InsertedRecords, DrawAtTheirPlaceInTheDrawing) {
     const TInsertCase& c = GetParam();
-    EXPECT_EQ(
-        Only(Recorded(c.blocks, c.entities), {"PEN", "MOVETO", "LINETO", "POLYGON", "POLYPOLYGON"}),
-        c.calls);
+    EXPECT_EQ(Only(RecordedCalls(c.blocks, c.entities),
+                   {"PEN", "MOVETO", "LINETO", "POLYGON", "POLYPOLYGON"}),
+              c.calls);
 }
 
 const TPairs LineB = Block("B", 0, 0, Line(0, 0, 1, 0));
@@ -137,8 +128,8 @@ class InsertedArc : public testing::TestWithParam<TMirrorCase> {};
 // An arc of radius 100 about the base point, inserted at (320, 200).
 TEST_P(InsertedArc, IsMirroredByNegativeScales) {
     const TMirrorCase& c = GetParam();
-    Lines calls = Recorded(Block("R", 0, 0, Arc(0, 0, 100, c.start, c.end)),
-                           Insert("R", 320, 200, c.xScale, c.yScale, c.rotation));
+    Lines calls = RecordedCalls(Block("R", 0, 0, Arc(0, 0, 100, c.start, c.end)),
+                                Insert("R", 320, 200, c.xScale, c.yScale, c.rotation));
     EXPECT_EQ(calls, Lines{"PEN 7"} + ArcVertices(320, 200, c.rx, c.ry, c.k0, c.k1, c.rotation));
 }
 
@@ -163,9 +154,9 @@ INSTANTIATE_TEST_SUITE_P(
 // and 90 degrees; N at (300, 200) with scale 4 and 180 degrees: its centre lands on (220, 120)
 // and its offsets are (20 sin t, -40 cos t).
 TEST(NestedArc, CircleIsThirtySixSegmentsOfWorldPoints) {
-    Lines calls = Recorded(Block("C", 0, 0, Circle(10, 0, 5)) +
-                               Block("N", 0, 0, Insert("C", 20, 0, 2, 1, 90)),
-                           Insert("N", 300, 200, 4, 4, 180));
+    Lines calls = RecordedCalls(Block("C", 0, 0, Circle(10, 0, 5)) +
+                                    Block("N", 0, 0, Insert("C", 20, 0, 2, 1, 90)),
+                                Insert("N", 300, 200, 4, 4, 180));
     Lines expected = {"PEN 7"};
     for (int k = 0; k <= 36; ++k) {
         double t = k * std::numbers::pi / 18;
@@ -196,12 +187,12 @@ TEST_P(ArcEnds, SnapToTenDegreeStepsOnEachPath) {
     const TNestedArcCase& c = GetParam();
     TPairs blocks =
         Block("R", 0, 0, Arc(0, 0, 100, c.start, c.end)) + Block("DEEP", 0, 0, Insert("R", 0, 0));
-    EXPECT_EQ(Recorded(blocks, Insert("R", 320, 200)),
+    EXPECT_EQ(RecordedCalls(blocks, Insert("R", 320, 200)),
               Lines{"PEN 7"} + ArcVertices(320, 200, 100, 100, c.topK0, c.topK1));
     Lines nested = c.nestedK0 <= c.nestedK1
                        ? ArcVertices(320, 200, 100, 100, c.nestedK0, c.nestedK1)
                        : Lines{};
-    EXPECT_EQ(Recorded(blocks, Insert("DEEP", 320, 200)), Lines{"PEN 7"} + nested);
+    EXPECT_EQ(RecordedCalls(blocks, Insert("DEEP", 320, 200)), Lines{"PEN 7"} + nested);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -221,10 +212,10 @@ INSTANTIATE_TEST_SUITE_P(
 // first, and the 21st insertion is left out. The run then goes on as if nothing had been nested:
 // an arc inserted afterwards takes the path of a top-level insertion, a line its own place.
 TEST(SelfInsertingBlock, EndsAfterTwentyLevels) {
-    Lines calls =
-        Recorded(Block("SELF", 0, 0, Insert("SELF", 10, 0) + Line(0, 0, 5, 0)) +
-                     Block("R", 0, 0, Arc(0, 0, 100, 44.6, 90)) + LineB,
-                 Insert("SELF", 0, 100) + Insert("R", 320, 200) + Insert("B", 600, 10, 10, 10));
+    Lines calls = RecordedCalls(Block("SELF", 0, 0, Insert("SELF", 10, 0) + Line(0, 0, 5, 0)) +
+                                    Block("R", 0, 0, Arc(0, 0, 100, 44.6, 90)) + LineB,
+                                Insert("SELF", 0, 100) + Insert("R", 320, 200) +
+                                    Insert("B", 600, 10, 10, 10));
     Lines expected;
     for (int level = 20; level >= 1; --level)
         expected = expected + Stroke(7, 10 * (level - 1), 300, 10 * (level - 1) + 5, 300);
@@ -235,9 +226,9 @@ TEST(SelfInsertingBlock, EndsAfterTwentyLevels) {
 
 // Two blocks that insert each other end the same way: 20 frames, alternating.
 TEST(SelfInsertingBlock, MutualInsertionAlsoEnds) {
-    Lines calls = Recorded(Block("P", 0, 0, Line(0, 0, 1, 0) + Insert("Q", 0, 10)) +
-                               Block("Q", 0, 0, Line(0, 0, 2, 0) + Insert("P", 0, 10)),
-                           Insert("P", 100, 0));
+    Lines calls = RecordedCalls(Block("P", 0, 0, Line(0, 0, 1, 0) + Insert("Q", 0, 10)) +
+                                    Block("Q", 0, 0, Line(0, 0, 2, 0) + Insert("P", 0, 10)),
+                                Insert("P", 100, 0));
     EXPECT_EQ(Count(calls, "PEN 7"), 20);
     EXPECT_EQ(calls[1], "MOVETO 100 400");
     EXPECT_EQ(calls.back(), "LINETO 102 210"); // the 20th level is Q's, 190 units up

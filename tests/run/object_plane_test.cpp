@@ -16,12 +16,7 @@ using namespace run_test;
 using Lines = std::vector<std::string>;
 
 Lines Drawn(const TPairs& blocks, const TPairs& entities) {
-    TRunHarness run;
-    run.UseDxf(Drawing(Section("HEADER", PixelExtents()) + Section("BLOCKS", blocks) +
-                       Section("ENTITIES", entities)));
-    run.Run(true);
-    EXPECT_TRUE(run.Messages().empty());
-    return Only(Calls(run.Trace()), {"PEN", "MOVETO", "LINETO", "POLYGON"});
+    return Only(RecordedCalls(blocks, entities), {"PEN", "MOVETO", "LINETO", "POLYGON"});
 }
 
 // The pixel vertices of a circle's arc about pixel (cx, cy) at the 10-degree steps k0 ... k1.

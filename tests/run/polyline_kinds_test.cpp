@@ -14,12 +14,7 @@ using namespace run_test;
 using Lines = std::vector<std::string>;
 
 Lines Drawn(const TPairs& blocks, const TPairs& entities) {
-    TRunHarness run;
-    run.UseDxf(Drawing(Section("HEADER", PixelExtents()) + Section("BLOCKS", blocks) +
-                       Section("ENTITIES", entities)));
-    run.Run(true);
-    EXPECT_TRUE(run.Messages().empty());
-    return Only(Calls(run.Trace()), {"PEN", "MOVETO", "LINETO", "POLYGON"});
+    return Only(RecordedCalls(blocks, entities), {"PEN", "MOVETO", "LINETO", "POLYGON"});
 }
 
 std::string Pixel(const char* call, double x, double y) {

@@ -16,15 +16,8 @@ using namespace run_test;
 using Lines = std::vector<std::string>;
 using TWorldStroke = std::array<double, 4>;
 
-std::string At(double x, double y) {
-    return std::to_string(std::lround(100 * x)) + "," + std::to_string(std::lround(400 - 100 * y));
-}
-
 Lines Segments(const std::vector<TWorldStroke>& strokes) {
-    Lines segments;
-    for (const auto& [x1, y1, x2, y2] : strokes)
-        segments.push_back(At(x1, y1) + " " + At(x2, y2));
-    return segments;
+    return WorldSegments(strokes);
 }
 
 Lines Drawn(const TPairs& header, const TPairs& entities) {

@@ -4,8 +4,12 @@
 #pragma once
 
 #include "render/output_targets.h"
+#include "tests/support/dxf_builder.h"
 #include "tests/support/run_harness.h"
 
+#include <array>
+#include <cmath>
+#include <gtest/gtest.h>
 #include <map>
 #include <sstream>
 #include <string>
@@ -80,6 +84,19 @@ inline std::vector<std::string> Segments(const std::vector<std::string>& trace) 
     return segments;
 }
 
+// The same segments expected from world strokes {x1, y1, x2, y2} in a view of 100 pixels a unit,
+// y upwards on the 400 pixels of the window.
+inline std::vector<std::string> WorldSegments(const std::vector<std::array<double, 4>>& strokes) {
+    auto at = [](double x, double y) {
+        return std::to_string(std::lround(100 * x)) + "," +
+               std::to_string(std::lround(400 - 100 * y));
+    };
+    std::vector<std::string> segments;
+    for (const auto& [x1, y1, x2, y2] : strokes)
+        segments.push_back(at(x1, y1) + " " + at(x2, y2));
+    return segments;
+}
+
 inline std::vector<std::string> operator+(std::vector<std::string> a,
                                           const std::vector<std::string>& b) {
     a.insert(a.end(), b.begin(), b.end());
@@ -117,6 +134,17 @@ inline int Count(const std::vector<std::string>& calls, const std::string& call)
     for (const std::string& c : calls)
         n += c == call;
     return n;
+}
+
+// The calls recorded for a drawing of the blocks and entities given, shown one unit a pixel
+// (the header's extents the window's pixels), with no message.
+inline std::vector<std::string> RecordedCalls(const TPairs& blocks, const TPairs& entities) {
+    TRunHarness run;
+    run.UseDxf(Drawing(Section("HEADER", PixelExtents()) + Section("BLOCKS", blocks) +
+                       Section("ENTITIES", entities)));
+    run.Run(true);
+    EXPECT_TRUE(run.Messages().empty());
+    return Calls(run.Trace());
 }
 
 } // namespace run_test
