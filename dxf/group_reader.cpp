@@ -131,7 +131,7 @@ bool TGroupReader::Open(const char* path) {
     }
     // A file is read as far as it reached when opened, so that one that keeps growing ends; the
     // run compares its stamp at the end to tell it changed.
-    Left = regular ? std::uint64_t(info.st_size) : UINT64_MAX;
+    Limit = regular ? std::uint64_t(info.st_size) : UINT64_MAX;
     Exhausted = false;
     ReadFailed = false;
     EndOfInput = false;
@@ -173,7 +173,7 @@ std::size_t TGroupReader::Available(std::size_t wanted) {
     while (Filled < wanted && !Exhausted) {
         ssize_t got;
         const std::size_t room =
-            std::size_t(std::min<std::uint64_t>(GroupReaderBufferSize - Filled, Left));
+            std::size_t(std::min<std::uint64_t>(GroupReaderBufferSize - Filled, Limit - FileRead));
         do {
             got = room == 0 ? 0 : ::read(File, Buffer.get() + Filled, room);
         } while (got < 0 && errno == EINTR);
@@ -183,7 +183,6 @@ std::size_t TGroupReader::Available(std::size_t wanted) {
         } else {
             Filled += std::size_t(got);
             FileRead += std::uint64_t(got);
-            Left -= std::uint64_t(got);
         }
     }
     return Filled - Position;

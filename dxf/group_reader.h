@@ -68,7 +68,7 @@ struct TGroupReader {
     std::size_t Position = 0;   // next byte of Buffer to read
     std::size_t Filled = 0;     // bytes of Buffer that hold file data
     std::uint64_t FileRead = 0; // bytes read from the file into Buffer
-    std::uint64_t Left = 0;     // bytes still to read: a file's size when opened, a pipe's no end
+    std::uint64_t Limit = 0;    // where reading stops: a file's size when opened, a pipe's no end
     bool Exhausted = true;      // the end of the file, a Ctrl-Z or a read error was met
     bool ReadFailed = false;
 };
