@@ -351,7 +351,7 @@ TRunEnd InterpretWatched(TDrawingWindow& window, bool toMetafile, TRunWatch& wat
     } else {
         // A file that grows or shrinks while it is drawn is not drawn from two versions either.
         const TFileStamp opened = s.Reader.Stamp();
-        const bool onDisk = IsRegularFile(window.FileName);
+        const bool onDisk = s.Reader.OnDisk();
         watch.BeginPass(watch.Passes - 1, s.Reader.FileSize());
         ReadPairs(s, &window, &watch);
         if (watch.Stopped)

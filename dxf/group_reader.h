@@ -44,6 +44,8 @@ struct TGroupReader {
     void Close();
     // The size of the open file in bytes; 0 for one that has none (a pipe).
     std::uint64_t FileSize() const;
+    // Whether the open input is a file on disk rather than a pipe.
+    bool OnDisk() const { return Limit != UINT64_MAX; }
     // The open file's stamp as it is now; a zero stamp without one.
     TFileStamp Stamp() const;
     // The bytes of the file taken so far: how far a run has come.
