@@ -259,15 +259,15 @@ bool IsRegularFile(const char* path) {
     return ::stat(path, &info) == 0 && S_ISREG(info.st_mode);
 }
 
-// Measures the paper space of the file: the box that its view is fitted to.
-bool MeasurePaperSpace(const TDrawingWindow& window, TFitPlan& plan) {
-    auto probe = std::make_unique<TDrawSession>();
-    TDrawSession& p = *probe;
-    if (!StartRun(p, window.FileName, window.WindowHandle())) return false;
-    p.Run.ShowPaperSpace = true;
-    ReadPairs(p, nullptr);
-    plan.Box = p.Measured.Box;
-    EndRun(p);
+// The world box of what the file draws in the space given; false when it cannot be opened.
+bool Measure(const char* path, HWND owner, bool paperSpace, TWorldBox& box) {
+    auto session = std::make_unique<TDrawSession>();
+    TDrawSession& s = *session;
+    if (!StartRun(s, path, owner)) return false;
+    s.Run.ShowPaperSpace = paperSpace;
+    ReadPairs(s, nullptr);
+    box = s.Measured.Box;
+    EndRun(s);
     return true;
 }
 
@@ -298,7 +298,7 @@ bool PlanView(const TDrawingWindow& window, TFitPlan& plan, TRunWatch& watch) {
     EndRun(p);
     if (!plan.PaperSpace) return true;
     plan.Fit = true;
-    return MeasurePaperSpace(window, plan);
+    return Measure(window.FileName, window.WindowHandle(), true, plan.Box);
 }
 
 } // namespace
@@ -378,13 +378,7 @@ TRunEnd InterpretDxf(TDrawingWindow& window, bool toMetafile) {
 }
 
 bool MeasureDxf(const char* path, TWorldBox& box) {
-    auto session = std::make_unique<TDrawSession>();
-    TDrawSession& s = *session;
-    if (!StartRun(s, path, nullptr)) return false;
-    ReadPairs(s, nullptr);
-    box = s.Measured.Box;
-    EndRun(s);
-    return true;
+    return Measure(path, nullptr, false, box);
 }
 
 bool StartRun(TDrawSession& s, const char* path, HWND owner) {
