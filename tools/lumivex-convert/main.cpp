@@ -28,7 +28,7 @@ the window closed.
   --play FILE.wmf  the "MetaFile" command: plays the metafile
 
 A FILE without an extension gets the command's (.dxf or .wmf), as in the file
-dialog. Its full path must have at most 79 characters.
+dialog. Its full path must have at most 4095 characters.
 
 Options:
   --size WxH     the client area of the maximised window in pixels, each side
