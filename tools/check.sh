@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the includes against the layering and the formatting against
 # .clang-format, builds with warnings as errors, and runs every test: the normal build, then the
-# whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer, then each fuzz target
+# whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer, and under
+# ThreadSanitizer (the reader, writer and raster threads behind a run), then each fuzz target
 # for a short time from the committed corpus (LUMIVEX_FUZZ_SECONDS, 60 by default; 0 leaves fuzzing
 # out).
 set -euo pipefail
@@ -22,6 +23,12 @@ cmake --build build-asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
   LSAN_OPTIONS=suppressions=$PWD/tests/lsan-suppressions.txt \
   ctest --test-dir build-asan --output-on-failure -j "$jobs"
+
+cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMIVEX_TSAN=ON -DLUMIVEX_WERROR=ON
+cmake --build build-tsan -j "$jobs"
+# The desktop tests fork a display server; Qt's own threads are not instrumented.
+TSAN_OPTIONS=halt_on_error=1:die_after_fork=0:suppressions=$PWD/tests/tsan-suppressions.txt \
+  ctest --test-dir build-tsan --output-on-failure -j "$jobs"
 
 fuzz_seconds=${LUMIVEX_FUZZ_SECONDS:-60}
 if [ "$fuzz_seconds" != 0 ]; then

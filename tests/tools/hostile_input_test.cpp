@@ -5,6 +5,7 @@
 #include "tests/support/dxf_builder.h"
 #include "tests/tools/converter_process.h"
 
+#include <atomic>
 #include <cerrno>
 #include <map>
 #include <png.h>
@@ -162,15 +163,15 @@ class TPipeFeeder {
         fcntl(pipe, F_SETFL, fcntl(pipe, F_GETFL) & ~O_NONBLOCK);
         const std::string chunk(Chunk, 'A');
         while (written_ < size) {
-            ssize_t n = write(pipe, chunk.data(), std::min(Chunk, size - written_));
+            ssize_t n = write(pipe, chunk.data(), std::min(Chunk, size - written_.load()));
             if (n <= 0) break;
-            written_ += std::size_t(n);
+            written_.fetch_add(std::size_t(n));
         }
         close(pipe);
     }
 
     std::thread thread_;
-    std::size_t written_ = 0;
+    std::atomic<std::size_t> written_ = 0; // read by the test while the thread may still run
     void (*previous_)(int);
 };
 
