@@ -1,13 +1,17 @@
-// run_bench [SIZE_MB ...]: Lumivex against the limit, side by side in one run. On generated
+// run_bench [SIZE_MB ...]: Lumivex against the limits, side by side in one run. On generated
 // release 12 drawings of about 1, 10 and 100 MB (CR LF ends) unless sizes are given, it times
-//   - reading the file's lines with nothing else done (`wc -l`, the limit),
+//   - reading the file's lines with nothing else done (`wc -l`),
+//   - the I/O limit: reading the file (`cat` to /dev/null), and that plus writing a file of the
+//     metafile's size beside it with a flush (`dd` with conv=fsync),
 //   - the group reader alone (every pair read and converted, nothing dispatched),
 //   - a whole " DXF" run (DrawDxfFile on a headless 1024 x 768 window),
 //   - a whole "DXF ==> MetaFile" run, and one with the view fitted to the drawing,
 //   - playing the metafile that run wrote (as the "MetaFile" command does),
 // each in a process of its own (this program started again), so that its peak resident memory is
 // its own; the best of a few rounds counts, the file being in the page cache. It prints MB/s of
-// the DXF file, the ratio of each time to the line-reading time, and the peak memory. Then the
+// the DXF file, the ratio of each time to the line-reading time and to its I/O limit (reading the
+// file for the runs without a metafile, reading and writing for those with), and the peak memory.
+// Then the
 // same for generated modern drawings (light polylines, splines, ellipses, hatches) of about 1 and
 // 100 MB (or the sizes given), up to the "DXF ==> MetaFile" run, with each MB/s as a share of
 // the release 12 drawing's of the same size.
@@ -164,9 +168,13 @@ std::string Self() {
     return self;
 }
 
-double FileMegabytes(const std::string& path) {
+std::uint64_t FileBytes(const std::string& path) {
     struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 ? double(info.st_size) / BytesPerMegabyte : 0;
+    return ::stat(path.c_str(), &info) == 0 ? std::uint64_t(info.st_size) : 0;
+}
+
+double FileMegabytes(const std::string& path) {
+    return double(FileBytes(path)) / BytesPerMegabyte;
 }
 
 // MB/s of each step on the release 12 drawing, by its size and the step's name.
@@ -190,35 +198,84 @@ bool Measure(double megabytes, bool modern = false) {
     }
     const double size = FileMegabytes(dxf);
     const std::string self = Self();
+    // What a step is held against besides wc -l: nothing, reading the DXF, or that and writing
+    // the metafile's bytes.
+    enum class Limit { None, Reading, InputOutput };
     struct Step {
         const char* name;
         std::vector<std::string> argv;
+        Limit limit = Limit::None;
     };
     const Step steps[] = {
-        {"wc -l (the limit)", {"wc", "-l", dxf}},
-        {"group reader alone", {self, ChildFlag, "read", dxf}},
-        {"\" DXF\"", {self, ChildFlag, "draw", dxf}},
-        {"\"DXF ==> MetaFile\"", {self, ChildFlag, "record", dxf}},
+        {"wc -l", {"wc", "-l", dxf}},
+        {"group reader alone", {self, ChildFlag, "read", dxf}, Limit::Reading},
+        {"\" DXF\"", {self, ChildFlag, "draw", dxf}, Limit::Reading},
+        {"\"DXF ==> MetaFile\"", {self, ChildFlag, "record", dxf}, Limit::InputOutput},
         {"playing the metafile", {self, ChildFlag, "play", wmf}},
         // Measured first, then drawn: the file is read twice.
-        {"\"DXF ==> MetaFile\", fitted", {self, ChildFlag, "record-fitted", dxf}},
+        {"\"DXF ==> MetaFile\", fitted",
+         {self, ChildFlag, "record-fitted", dxf},
+         Limit::InputOutput},
     };
     // The modern drawing is timed up to the recorded run, the steps its goal is about.
     constexpr std::size_t ModernSteps = 4;
     const std::size_t stepCount = modern ? ModernSteps : std::size(steps);
+    // The first recorded run puts the DXF in the page cache and writes the metafile, whose size
+    // the I/O limit needs.
     Measured warm;
-    RunProcess(steps[0].argv, warm); // into the page cache
+    if (!RunProcess(steps[3].argv, warm)) {
+        std::fprintf(stderr, "%s failed\n", steps[3].name);
+        return false;
+    }
+    // What no run can beat: reading the DXF once, and that plus writing the metafile's bytes to
+    // the same file system with a flush.
+    const std::string scratch = base + ".io";
+    const std::string wmfBytes = std::to_string(FileBytes(wmf));
+    const std::string reading = "cat '" + dxf + "' >/dev/null";
+    const Step limits[] = {
+        {"reading the file (cat)", {"sh", "-c", reading}},
+        {"the I/O limit (cat + dd conv=fsync)",
+         {"sh", "-c",
+          reading + " && dd if=/dev/zero of='" + scratch + "' bs=1M count=" + wmfBytes +
+              " iflag=count_bytes conv=fsync status=none"}},
+    };
+    Measured read, io;
+    bool ok = Best(limits[0].argv, read) && Best(limits[1].argv, io);
+    std::remove(scratch.c_str());
+    if (!ok) {
+        std::fprintf(stderr, "the I/O limit could not be measured\n");
+        return false;
+    }
+    // Each step against wc -l, and against its own limit: a run that writes the metafile against
+    // the I/O limit, the others against reading the file.
     if (modern) {
         std::printf("\n%.1f MB modern drawing (%s)\n", size, dxf.c_str());
-        std::printf("| step | time (s) | MB/s | x wc -l | of the R12 MB/s | peak memory (MB) |\n");
-        std::printf("|---|---:|---:|---:|---:|---:|\n");
+        std::printf("| step | time (s) | MB/s | x wc -l | x its limit | of the R12 MB/s | peak "
+                    "memory (MB) |\n");
+        std::printf("|---|---:|---:|---:|---:|---:|---:|\n");
     } else {
         std::printf("\n%.1f MB drawing (%s)\n", size, dxf.c_str());
-        std::printf("| step | time (s) | MB/s | x wc -l | peak memory (MB) |\n");
-        std::printf("|---|---:|---:|---:|---:|\n");
+        std::printf("| step | time (s) | MB/s | x wc -l | x its limit | peak memory (MB) |\n");
+        std::printf("|---|---:|---:|---:|---:|---:|\n");
     }
-    double limit = 0;
-    bool ok = true;
+    double lineTime = 0;
+    auto print = [&](const char* name, const Measured& m, const Measured* limit) {
+        const double rate = size / m.seconds;
+        char against[16] = "-";
+        if (limit) std::snprintf(against, sizeof against, "%.2f", m.seconds / limit->seconds);
+        if (!modern) {
+            Release12Rates[{megabytes, name}] = rate;
+            std::printf("| %s | %.3f | %.0f | %.1f | %s | %.1f |\n", name, m.seconds, rate,
+                        m.seconds / lineTime, against, double(m.peakKb) / 1024);
+            return;
+        }
+        const auto r12 = Release12Rates.find({megabytes, name});
+        char share[16] = "-";
+        if (r12 != Release12Rates.end())
+            std::snprintf(share, sizeof share, "%.2f", rate / r12->second);
+        std::printf("| %s | %.3f | %.0f | %.1f | %s | %s | %.1f |\n", name, m.seconds, rate,
+                    m.seconds / lineTime, against, share, double(m.peakKb) / 1024);
+    };
     for (std::size_t i = 0; i < stepCount; ++i) {
         const Step& step = steps[i];
         Measured m;
@@ -227,20 +284,15 @@ bool Measure(double megabytes, bool modern = false) {
             ok = false;
             break;
         }
-        if (limit == 0) limit = m.seconds;
-        const double rate = size / m.seconds;
-        if (!modern) {
-            Release12Rates[{megabytes, step.name}] = rate;
-            std::printf("| %s | %.3f | %.0f | %.1f | %.1f |\n", step.name, m.seconds, rate,
-                        m.seconds / limit, double(m.peakKb) / 1024);
-            continue;
+        if (i == 0) {
+            lineTime = m.seconds;
+            print(limits[0].name, read, nullptr);
+            print(limits[1].name, io, nullptr);
         }
-        const auto r12 = Release12Rates.find({megabytes, step.name});
-        char share[16] = "-";
-        if (r12 != Release12Rates.end())
-            std::snprintf(share, sizeof share, "%.2f", rate / r12->second);
-        std::printf("| %s | %.3f | %.0f | %.1f | %s | %.1f |\n", step.name, m.seconds, rate,
-                    m.seconds / limit, share, double(m.peakKb) / 1024);
+        print(step.name, m,
+              step.limit == Limit::Reading       ? &read
+              : step.limit == Limit::InputOutput ? &io
+                                                 : nullptr);
     }
     std::printf("metafile: %.1f MB\n", FileMegabytes(wmf));
     std::remove(wmf.c_str());
