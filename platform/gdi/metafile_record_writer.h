@@ -1,10 +1,16 @@
 // Writing metafile records to a file through a large buffer, keeping the figures that the header
 // needs: the size of the whole metafile and of its largest record.
+//
+// A metafile longer than one buffer is written behind the recording: each full buffer goes to a
+// writer thread of the writer's own, started at the first full buffer, while the recording fills
+// the next (a few buffers in all, reused). With platform::HelperThreadsAllowed() false every
+// write is made where the buffer fills, as a small metafile's always is.
 #pragma once
 
 #include "platform/gdi/metafile_format.h"
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -15,6 +21,7 @@ class MetafileRecordWriter {
     // Writes to fd from its start: the prefix (a placeable header, which the header's sizes do
     // not count), then room for the header, kept until Finish.
     explicit MetafileRecordWriter(int fd, std::span<const std::uint8_t> prefix = {});
+    // Stops the writer thread, if any, without writing what it was still given.
     ~MetafileRecordWriter();
     MetafileRecordWriter(const MetafileRecordWriter&) = delete;
     MetafileRecordWriter& operator=(const MetafileRecordWriter&) = delete;
@@ -29,8 +36,8 @@ class MetafileRecordWriter {
             return BeginAfterChecks(function, paramBytes);
         return Append(function, bytes);
     }
-    // Appends EOF, writes out what is buffered, then the header, and flushes the file to disk.
-    // False when any write failed on the way.
+    // Appends EOF, writes out what is buffered (waiting for the writer thread), then the header,
+    // and flushes the file to disk. False when any write failed on the way.
     bool Finish(std::uint16_t objects);
     // Gives up: nothing more is written and Finish fails.
     void Fail() { failed_ = true; }
@@ -52,7 +59,13 @@ class MetafileRecordWriter {
         if (words > header_.maxRecordWords) header_.maxRecordWords = words;
         return p + wmf::RecordHeadBytes;
     }
-    void Flush();
+    // Writes out the buffer, or hands it to the writer thread (started here when the buffer is
+    // full and threads are allowed) and takes an empty one.
+    void Flush(bool last);
+    // Waits for the writer thread to write all it was given; false when a write of it failed.
+    bool DrainBehind();
+
+    class Behind;
 
     int fd_;
     std::vector<std::uint8_t> buffer_;
@@ -61,6 +74,7 @@ class MetafileRecordWriter {
     std::uint64_t sizeWords_ = wmf::HeaderWords;
     wmf::Header header_;
     bool failed_ = false;
+    std::unique_ptr<Behind> behind_;
 };
 
 } // namespace platform::gdi
