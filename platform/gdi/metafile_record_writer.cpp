@@ -18,8 +18,12 @@ namespace {
 
 // Far above the largest record we write (a polygon of 65535 points, 256 KB).
 constexpr std::size_t WriteBufferBytes = 1 << 20;
-// The buffers of a writer with a thread: one filled, one written, one waiting between them.
-constexpr std::size_t BuffersBehind = 3;
+// What the recording hands to the writer thread at a time, and waits for to be written before it
+// records over it again: a quarter of the buffer, so that the thread is given work long before
+// the recording needs the space back.
+constexpr std::size_t PieceBytes = WriteBufferBytes / 4;
+// At most every piece of two rounds of the buffer is on its way, and as many written.
+constexpr std::size_t PiecesOnTheWay = 16;
 // How much the writer thread writes before it starts the disk on it: the final fsync then has
 // little left to write, and the file's pages are not all dirty at once.
 constexpr off_t WritebackBytes = off_t(4) << 20;
@@ -34,15 +38,17 @@ std::vector<std::uint8_t> TakeBuffer() {
 
 } // namespace
 
-// The writer thread and the two queues between it and the recording: full buffers to it, the
-// written ones back. Once a write fails it writes nothing more and says so through failed();
-// the recording sees that at its next full buffer, or at the end.
+// The writer thread, and the two queues between it and the recording: pieces of the buffer to
+// write, and back how far the file is written (as a count of bytes since its start). The thread
+// reads only what it was handed and the recording writes only where the thread is done, both
+// told through the queues. Once a write fails the thread writes nothing more (but still reports
+// each piece done) and says so through failed(); the recording sees that at its next full
+// buffer, or at the end.
 class MetafileRecordWriter::Behind {
   public:
     // Throws std::system_error when no thread can be started.
-    explicit Behind(int fd) : full_(BuffersBehind), empty_(BuffersBehind) {
-        for (std::size_t i = 1; i < BuffersBehind; ++i)
-            empty_.Push(std::vector<std::uint8_t>(WriteBufferBytes));
+    Behind(int fd, const std::uint8_t* buffer)
+        : buffer_(buffer), pieces_(PiecesOnTheWay), written_(PiecesOnTheWay) {
         thread_ = std::thread([this, fd] { Run(fd); });
     }
     ~Behind() { Stop(); }
@@ -51,64 +57,81 @@ class MetafileRecordWriter::Behind {
 
     bool failed() const { return failed_.load(std::memory_order_acquire); }
 
-    // Gives the first bytes of buffer to be written, and returns an empty buffer (waiting while
-    // all are on their way) or, for the last, none.
-    std::vector<std::uint8_t> Hand(std::vector<std::uint8_t> buffer, std::size_t bytes, bool last) {
-        full_.Push(Piece{std::move(buffer), bytes});
-        if (last) return {};
-        if (std::optional<std::vector<std::uint8_t>> next = empty_.Pop()) return std::move(*next);
-        return std::vector<std::uint8_t>(WriteBufferBytes);
+    // Gives bytes of the buffer from at to be written.
+    void Hand(std::size_t at, std::size_t bytes) {
+        if (bytes == 0) return;
+        pieces_.Push(Piece{at, bytes});
     }
-    // After the last Hand: waits until all is written; false when a write failed. One of the
-    // buffers comes back in spare.
-    bool Drain(std::vector<std::uint8_t>& spare) {
-        full_.Finish();
+    // The buffer begins again after its first bytes.
+    void NextRound(std::size_t bytes) {
+        lastRoundStart_ = roundStart_;
+        lastRoundBytes_ = bytes;
+        roundStart_ += bytes;
+    }
+    // Waits until what the last round put below end in the buffer is written out.
+    void WaitUntilWritten(std::size_t end) {
+        const std::uint64_t needed = lastRoundStart_ + std::min(end, lastRoundBytes_);
+        while (writtenEnd_ < needed) {
+            std::optional<std::uint64_t> written = written_.Pop();
+            if (!written) return;
+            writtenEnd_ = *written;
+        }
+    }
+    // After the last Hand: waits until all is written; false when a write failed.
+    bool Drain() {
+        pieces_.Finish();
+        written_.Close(); // nobody waits for it any more
         thread_.join();
-        empty_.Finish();
-        if (std::optional<std::vector<std::uint8_t>> buffer = empty_.Pop())
-            spare = std::move(*buffer);
         return !failed();
     }
     // Ends the thread without writing what waits for it.
     void Stop() {
         if (!thread_.joinable()) return;
-        full_.Close();
-        empty_.Close();
+        pieces_.Close();
+        written_.Close();
         thread_.join();
     }
 
   private:
     struct Piece {
-        std::vector<std::uint8_t> buffer;
+        std::size_t at;
         std::size_t bytes;
     };
 
     void Run(int fd) {
-        off_t written = 0, started = 0; // the file is written from its start
-        while (std::optional<Piece> piece = full_.Pop()) {
+        std::uint64_t end = 0;
+        off_t started = 0; // the file is written from its start
+        while (std::optional<Piece> piece = pieces_.Pop()) {
+            end += piece->bytes;
             if (!failed_.load(std::memory_order_relaxed)) {
-                if (!WriteAll(fd, piece->buffer.data(), piece->bytes)) {
+                if (!WriteAll(fd, buffer_ + piece->at, piece->bytes)) {
                     failed_.store(true, std::memory_order_release);
-                } else if ((written += off_t(piece->bytes)) - started >= WritebackBytes) {
+                } else if (off_t(end) - started >= WritebackBytes) {
                     // A hint only: without a wait it takes no error from the fsync, which
                     // reports any failed writeback of the file.
-                    ::sync_file_range(fd, started, written - started, SYNC_FILE_RANGE_WRITE);
-                    started = written;
+                    ::sync_file_range(fd, started, off_t(end) - started, SYNC_FILE_RANGE_WRITE);
+                    started = off_t(end);
                 }
             }
-            empty_.Push(std::move(piece->buffer));
+            written_.Push(end);
         }
     }
 
-    HandoffQueue<Piece> full_;
-    HandoffQueue<std::vector<std::uint8_t>> empty_;
+    const std::uint8_t* buffer_;
+    HandoffQueue<Piece> pieces_;
+    HandoffQueue<std::uint64_t> written_;
     std::atomic<bool> failed_{false};
     std::thread thread_;
+    // The recording's side, in bytes of the file: where the buffer's round began, and the last.
+    std::uint64_t roundStart_ = 0;
+    std::uint64_t lastRoundStart_ = 0;
+    std::size_t lastRoundBytes_ = 0;
+    std::uint64_t writtenEnd_ = 0;
 };
 
 MetafileRecordWriter::MetafileRecordWriter(int fd, std::span<const std::uint8_t> prefix)
     : fd_(fd), buffer_(TakeBuffer()), fill_(prefix.size() + wmf::HeaderBytes),
-      headerAt_(prefix.size()) {
+      limit_(buffer_.size()), headerAt_(prefix.size()) {
     std::copy(prefix.begin(), prefix.end(), buffer_.begin());
     // Written out before the header takes its place: zeros, as in a fresh buffer.
     std::fill_n(buffer_.begin() + std::ptrdiff_t(headerAt_), wmf::HeaderBytes, std::uint8_t(0));
@@ -132,6 +155,7 @@ std::uint8_t* MetafileRecordWriter::BeginAfterChecks(std::uint16_t function,
     }
     if (fill_ + bytes > buffer_.size()) Flush(false);
     if (failed_) return nullptr;
+    if (fill_ + bytes > limit_) MakeRoom(fill_ + bytes);
     return Append(function, bytes);
 }
 
@@ -141,23 +165,34 @@ void MetafileRecordWriter::Flush(bool last) {
     // A failed write behind is as one failed here: nothing more is written.
     if (behind_ && behind_->failed()) failed_ = true;
     if (failed_) return;
-    // Counted here, where the write is asked for, so that an injected fault strikes the same
-    // write, and is known at the same record, as without the thread.
+    // Counted here, where the buffer fills, so that an injected fault strikes the same write,
+    // and is known at the same record, as without the thread.
     if (!TakeWriteTurn()) {
         failed_ = true;
         return;
     }
     if (!behind_ && !last && HelperThreadsAllowed()) {
         try {
-            behind_ = std::make_unique<Behind>(fd_);
+            behind_ = std::make_unique<Behind>(fd_, buffer_.data());
         } catch (const std::system_error&) {
             // no thread to be had: written here, as with threads not allowed
         }
     }
-    if (behind_)
-        buffer_ = behind_->Hand(std::move(buffer_), bytes, last);
-    else if (!WriteAll(fd_, buffer_.data(), bytes))
-        failed_ = true;
+    if (!behind_) {
+        if (!WriteAll(fd_, buffer_.data(), bytes)) failed_ = true;
+        return;
+    }
+    behind_->Hand(handed_, bytes - handed_);
+    behind_->NextRound(bytes);
+    handed_ = 0;
+    limit_ = 0; // none of the buffer is known to be written out yet
+}
+
+void MetafileRecordWriter::MakeRoom(std::size_t end) {
+    behind_->Hand(handed_, fill_ - handed_);
+    handed_ = fill_;
+    limit_ = std::min((end + PieceBytes - 1) / PieceBytes * PieceBytes, buffer_.size());
+    behind_->WaitUntilWritten(limit_);
 }
 
 bool MetafileRecordWriter::DrainBehind() {
@@ -165,7 +200,7 @@ bool MetafileRecordWriter::DrainBehind() {
         behind_.reset(); // what waits is not written: the file is given up
         return false;
     }
-    const bool written = behind_->Drain(buffer_);
+    const bool written = behind_->Drain();
     behind_.reset();
     return written;
 }

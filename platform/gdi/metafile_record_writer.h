@@ -1,10 +1,11 @@
 // Writing metafile records to a file through a large buffer, keeping the figures that the header
 // needs: the size of the whole metafile and of its largest record.
 //
-// A metafile longer than one buffer is written behind the recording: each full buffer goes to a
-// writer thread of the writer's own, started at the first full buffer, while the recording fills
-// the next (a few buffers in all, reused). With platform::HelperThreadsAllowed() false every
-// write is made where the buffer fills, as a small metafile's always is.
+// A metafile longer than one buffer is written behind the recording, by a writer thread of the
+// writer's own started at the first full buffer. The buffer is then a ring: the recording hands
+// each quarter over as it fills it and goes on into space the thread has written out, so memory
+// stays at the one buffer. With platform::HelperThreadsAllowed() false every write is made where
+// the buffer fills, as a small metafile's always is.
 #pragma once
 
 #include "platform/gdi/metafile_format.h"
@@ -32,7 +33,7 @@ class MetafileRecordWriter {
         // Inline for the usual record, a few bytes that fit the buffer: one a drawing call.
         const std::size_t bytes = wmf::RecordHeadBytes + paramBytes;
         const std::uint64_t words = bytes / wmf::WordBytes;
-        if (failed_ || fill_ + bytes > buffer_.size() || sizeWords_ + words > MaxSizeWords)
+        if (failed_ || fill_ + bytes > limit_ || sizeWords_ + words > MaxSizeWords)
             return BeginAfterChecks(function, paramBytes);
         return Append(function, bytes);
     }
@@ -59,9 +60,12 @@ class MetafileRecordWriter {
         if (words > header_.maxRecordWords) header_.maxRecordWords = words;
         return p + wmf::RecordHeadBytes;
     }
-    // Writes out the buffer, or hands it to the writer thread (started here when the buffer is
-    // full and threads are allowed) and takes an empty one.
+    // Writes out the buffer, or hands the rest of it to the writer thread (started here when the
+    // buffer is full and threads are allowed) and begins it again.
     void Flush(bool last);
+    // With the writer thread: hands over what is recorded and waits until the buffer up to end
+    // (and the rest of its quarter) is written out.
+    void MakeRoom(std::size_t end);
     // Waits for the writer thread to write all it was given; false when a write of it failed.
     bool DrainBehind();
 
@@ -70,6 +74,8 @@ class MetafileRecordWriter {
     int fd_;
     std::vector<std::uint8_t> buffer_;
     std::size_t fill_ = 0;
+    std::size_t limit_;      // where the recording may write to without MakeRoom
+    std::size_t handed_ = 0; // what the writer thread was given of the buffer
     std::size_t headerAt_ = 0;
     std::uint64_t sizeWords_ = wmf::HeaderWords;
     wmf::Header header_;
