@@ -138,8 +138,8 @@ MetafileRecordWriter::MetafileRecordWriter(int fd, std::span<const std::uint8_t>
 }
 
 MetafileRecordWriter::~MetafileRecordWriter() {
-    behind_.reset();
-    if (SpareBuffer.empty() && buffer_.size() == WriteBufferBytes) SpareBuffer = std::move(buffer_);
+    behind_.reset(); // before the buffer that it reads goes
+    if (SpareBuffer.empty()) SpareBuffer = std::move(buffer_);
 }
 
 // What Begin leaves out of line: a writer that failed, a record that no metafile can hold, and
