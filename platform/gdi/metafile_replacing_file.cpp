@@ -194,10 +194,16 @@ bool WriteFails() {
 } // namespace
 
 bool WriteFully(int fd, const void* data, std::size_t bytes, off_t* at) {
-    if (WriteFails()) {
-        errno = ENOSPC;
-        return false;
-    }
+    return TakeWriteTurn() && WriteAll(fd, data, bytes, at);
+}
+
+bool TakeWriteTurn() {
+    if (!WriteFails()) return true;
+    errno = ENOSPC;
+    return false;
+}
+
+bool WriteAll(int fd, const void* data, std::size_t bytes, off_t* at) {
     auto p = static_cast<const std::uint8_t*>(data);
     while (bytes > 0) {
         ssize_t n = at ? ::pwrite(fd, p, bytes, *at) : ::write(fd, p, bytes);

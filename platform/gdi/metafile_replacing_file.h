@@ -61,6 +61,13 @@ class ReplacingFile {
 bool WriteFully(int fd, const void* data, std::size_t bytes, off_t* at = nullptr);
 void FailWritesFrom(long n); // 0: no write fails
 
+// WriteFully in two halves, for a write made on another thread: TakeWriteTurn counts the write
+// where the program asks for it, so that the same write fails whatever the threads do (false,
+// with errno ENOSPC, when it is to fail), and WriteAll then writes, anywhere, without counting.
+// Only the program's thread counts writes.
+bool TakeWriteTurn();
+bool WriteAll(int fd, const void* data, std::size_t bytes, off_t* at = nullptr);
+
 // Removes the hidden files of killed writes of finalName in its directory (see above).
 void RemoveStaleTemporaries(int dirFd, const std::string& finalName);
 
