@@ -130,10 +130,9 @@ void TBlockExpansion::Replay(TEntityOutput& out, const TReplayRecord& e) {
     case KindInsert: {
         if (!e.HasBlock) break;
         TPlacement placement{e.P1, e.P2, e.P3, e.P4, e.P5};
-        UnpackArray(e.P9, placement.Columns, placement.Rows);
         placement.ColumnSpacing = e.P7;
         placement.RowSpacing = e.P8;
-        InsertCopies(out, e.First, e.Last, placement);
+        InsertCopies(out, e.First, e.Last, placement, e.Columns, e.Rows);
         break;
     }
     case KindInfiniteLine: {
@@ -206,7 +205,8 @@ void TBlockExpansion::Insert(TEntityOutput& out, std::string_view block,
     if (!FindBlock(Tables, block, index)) return;
     TBlockRecord b;
     Tables.BlockStore.Get(index, &b);
-    InsertCopies(out, b.First, b.Last, placement);
+    InsertCopies(out, b.First, b.Last, placement, ArrayCount(placement.Columns),
+                 ArrayCount(placement.Rows));
 }
 
 const TBlockExpansion::TReplayRecord& TBlockExpansion::Read(std::int16_t index) {
@@ -235,6 +235,10 @@ const TBlockExpansion::TReplayRecord& TBlockExpansion::Read(std::int16_t index) 
             TBlockRecord b;
             Tables.BlockStore.Get(block, &b);
             r.HasBlock = true;
+            double columns, rows;
+            UnpackArray(r.P9, columns, rows);
+            r.Columns = ArrayCount(columns);
+            r.Rows = ArrayCount(rows);
             r.First = b.First;
             r.Last = b.Last;
         }
@@ -243,8 +247,7 @@ const TBlockExpansion::TReplayRecord& TBlockExpansion::Read(std::int16_t index) 
 }
 
 void TBlockExpansion::InsertCopies(TEntityOutput& out, std::int16_t first, std::int16_t last,
-                                   const TPlacement& placement) {
-    const double columns = ArrayCount(placement.Columns), rows = ArrayCount(placement.Rows);
+                                   const TPlacement& placement, double columns, double rows) {
     if (columns == 1 && rows == 1) {
         InsertBlock(out, first, last, placement);
         return;

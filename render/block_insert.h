@@ -68,6 +68,7 @@ class TBlockExpansion {
         bool HasBlock = false;  // an insert whose block exists
         std::int16_t First = 0; // and that block's first and last records (TBlockRecord)
         std::int16_t Last = 0;
+        double Columns = 1, Rows = 1; // of an insert's array, counted (ArrayCount)
         double P1 = 0, P2 = 0, P3 = 0, P4 = 0, P5 = 0, P6 = 0, P7 = 0, P8 = 0, P9 = 0;
     };
     // The records read during one insertion from the drawing, by index modulo their number: a
@@ -78,9 +79,10 @@ class TBlockExpansion {
     };
 
     const TReplayRecord& Read(std::int16_t index);
-    // The copies of an insert of a block whose records are first ... last.
+    // The copies of an insert of a block whose records are first ... last: columns and rows
+    // as ArrayCount gives them, the placement's own left aside.
     void InsertCopies(TEntityOutput& out, std::int16_t first, std::int16_t last,
-                      const TPlacement& placement);
+                      const TPlacement& placement, double columns, double rows);
     void InsertBlock(TEntityOutput& out, std::int16_t first, std::int16_t last,
                      const TPlacement& placement);
     void Replay(TEntityOutput& out, const TReplayRecord& e);
