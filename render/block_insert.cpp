@@ -128,11 +128,7 @@ void TBlockExpansion::Replay(TEntityOutput& out, const TReplayRecord& e) {
         break;
     }
     case KindInsert: {
-        if (!e.HasBlock) break;
-        TPlacement placement{e.P1, e.P2, e.P3, e.P4, e.P5};
-        placement.ColumnSpacing = e.P7;
-        placement.RowSpacing = e.P8;
-        InsertCopies(out, e.First, e.Last, placement, e.Columns, e.Rows);
+        if (e.HasBlock) InsertCopies(out, e.First, e.Last, e.Place, e.Columns, e.Rows);
         break;
     }
     case KindInfiniteLine: {
@@ -235,6 +231,9 @@ const TBlockExpansion::TReplayRecord& TBlockExpansion::Read(std::int16_t index) 
             TBlockRecord b;
             Tables.BlockStore.Get(block, &b);
             r.HasBlock = true;
+            r.Place = {r.P1, r.P2, r.P3, r.P4, r.P5};
+            r.Place.ColumnSpacing = r.P7;
+            r.Place.RowSpacing = r.P8;
             double columns, rows;
             UnpackArray(r.P9, columns, rows);
             r.Columns = ArrayCount(columns);
@@ -249,7 +248,7 @@ const TBlockExpansion::TReplayRecord& TBlockExpansion::Read(std::int16_t index) 
 void TBlockExpansion::InsertCopies(TEntityOutput& out, std::int16_t first, std::int16_t last,
                                    const TPlacement& placement, double columns, double rows) {
     if (columns == 1 && rows == 1) {
-        InsertBlock(out, first, last, placement);
+        InsertBlock(out, first, last, placement, placement.X, placement.Y);
         return;
     }
     // Each copy costs the budget one record besides its own, so that an array of an empty block
@@ -264,9 +263,8 @@ void TBlockExpansion::InsertCopies(TEntityOutput& out, std::int16_t first, std::
             }
             --RecordBudget;
             const double u = column * placement.ColumnSpacing, v = row * placement.RowSpacing;
-            TPlacement copy{placement.X + u * c - v * sn, placement.Y + u * sn + v * c,
-                            placement.XScale, placement.YScale, placement.Rotation};
-            InsertBlock(out, first, last, copy);
+            InsertBlock(out, first, last, placement, placement.X + u * c - v * sn,
+                        placement.Y + u * sn + v * c);
         }
 }
 
@@ -312,11 +310,13 @@ bool OnlyMoves(const TInsertFrame& f) {
 } // namespace
 
 void TBlockExpansion::InsertBlock(TEntityOutput& out, std::int16_t first, std::int16_t last,
-                                  const TPlacement& placement) {
+                                  const TPlacement& placement, double x, double y) {
     if (Depth >= InsertStackSize) return; // no 21st frame: a self-inserting block ends
     ++Depth;
     TInsertFrame& frame = Stack[Depth - 1];
     frame.Place = placement;
+    frame.Place.X = x;
+    frame.Place.Y = y;
     FrameTurn.Of(placement.Rotation * DegreesToRadians, frame.Cos, frame.Sin);
     frame.OuterWildDepth = WildDepth;
     if (!IsTame(frame)) WildDepth = Depth;

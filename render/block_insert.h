@@ -68,7 +68,8 @@ class TBlockExpansion {
         bool HasBlock = false;  // an insert whose block exists
         std::int16_t First = 0; // and that block's first and last records (TBlockRecord)
         std::int16_t Last = 0;
-        double Columns = 1, Rows = 1; // of an insert's array, counted (ArrayCount)
+        TPlacement Place;             // of an insert
+        double Columns = 1, Rows = 1; // of its array, counted (ArrayCount)
         double P1 = 0, P2 = 0, P3 = 0, P4 = 0, P5 = 0, P6 = 0, P7 = 0, P8 = 0, P9 = 0;
     };
     // The records read during one insertion from the drawing, by index modulo their number: a
@@ -83,8 +84,9 @@ class TBlockExpansion {
     // as ArrayCount gives them, the placement's own left aside.
     void InsertCopies(TEntityOutput& out, std::int16_t first, std::int16_t last,
                       const TPlacement& placement, double columns, double rows);
+    // One copy: placement's scales and turn at (x, y).
     void InsertBlock(TEntityOutput& out, std::int16_t first, std::int16_t last,
-                     const TPlacement& placement);
+                     const TPlacement& placement, double x, double y);
     void Replay(TEntityOutput& out, const TReplayRecord& e);
     // The filled rings whose header record is at index, read from the data records after it up
     // to last; returns the index of the last record read.
