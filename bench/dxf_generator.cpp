@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -708,6 +709,66 @@ bool WriteDxf(std::FILE* out, const DxfGeneratorOptions& options) {
     w.Text(2, "ENTITIES");
     while (w.Written() < options.Bytes)
         WriteEntity(w, random);
+    w.Text(0, "ENDSEC");
+    w.Text(0, "EOF");
+    return w.Finish();
+}
+
+namespace {
+
+std::string BlockName(int level) {
+    std::string name = "B";
+    name += std::to_string(level);
+    return name;
+}
+
+} // namespace
+
+bool WriteFanOutDxf(std::FILE* out, const FanOutOptions& options) {
+    GroupWriter w(out, false);
+    // Odd levels step along x, even ones along y, each a quarter more than the span of the level
+    // inside: the copies spread over a square without overlapping.
+    const int n = options.FanOut;
+    std::vector<double> step(std::size_t(options.Levels) + 1, 0.0);
+    double span[2] = {1, 1};
+    for (int k = 1; k <= options.Levels; ++k) {
+        double& along = span[(k - 1) % 2];
+        step[std::size_t(k)] = along * 1.25;
+        along += step[std::size_t(k)] * (n - 1);
+    }
+    w.Text(0, "SECTION");
+    w.Text(2, "HEADER");
+    if (options.HeaderExtents) {
+        w.Text(9, "$EXTMIN");
+        w.Point(10, 0, 0, 0);
+        w.Text(9, "$EXTMAX");
+        w.Point(10, span[0], span[1], 0);
+    }
+    w.Text(0, "ENDSEC");
+    w.Text(0, "SECTION");
+    w.Text(2, "BLOCKS");
+    BeginBlock(w, "B0");
+    Line(w, "0", 0, 0, 0.5, 0.25);
+    w.Text(0, "ENDBLK");
+    for (int k = 1; k <= options.Levels; ++k) {
+        const std::string name = BlockName(k), inner = BlockName(k - 1);
+        const bool alongX = (k - 1) % 2 == 0;
+        const double d = step[std::size_t(k)];
+        BeginBlock(w, name.c_str());
+        if (options.Array) {
+            Insert(w, "0", inner.c_str(), 0, 0, 1, 1, 0);
+            w.Integer(alongX ? 70 : 71, n);
+            w.Real(alongX ? 44 : 45, d);
+        } else {
+            for (int j = 0; j < n; ++j)
+                Insert(w, "0", inner.c_str(), alongX ? j * d : 0, alongX ? 0 : j * d, 1, 1, 0);
+        }
+        w.Text(0, "ENDBLK");
+    }
+    w.Text(0, "ENDSEC");
+    w.Text(0, "SECTION");
+    w.Text(2, "ENTITIES");
+    Insert(w, "0", BlockName(options.Levels).c_str(), 0, 0, 1, 1, 0);
     w.Text(0, "ENDSEC");
     w.Text(0, "EOF");
     return w.Finish();

@@ -19,3 +19,16 @@ struct DxfGeneratorOptions {
 
 // Writes the drawing; false when writing failed.
 bool WriteDxf(std::FILE* out, const DxfGeneratorOptions& options);
+
+// The fan-out drawing: block B0 holds one short LINE, block Bk holds FanOut insertions of Bk-1
+// (as many INSERTs, or one INSERT of FanOut columns or rows), and the entities insert the top
+// block once. Ten a level over twelve levels is far beyond the insert budget: the run replays
+// records until the budget cuts it.
+struct FanOutOptions {
+    int Levels = 12;
+    int FanOut = 10;
+    bool Array = false;
+    bool HeaderExtents = true; // else the run fits the drawing, measuring it first
+};
+
+bool WriteFanOutDxf(std::FILE* out, const FanOutOptions& options);

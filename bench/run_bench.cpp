@@ -14,10 +14,13 @@
 // Then the
 // same for generated modern drawings (light polylines, splines, ellipses, hatches) of about 1 and
 // 100 MB (or the sizes given), up to the "DXF ==> MetaFile" run, with each MB/s as a share of
-// the release 12 drawing's of the same size.
+// the release 12 drawing's of the same size. Last, the fan-out drawings (ten insertions a level
+// over twelve levels, as ten INSERTs or one array INSERT; see WriteFanOutDxf), which the insert
+// budget cuts short: their " DXF" run with the header's extents and fitted, in ns a record.
 #include "bench/dxf_generator.h"
 #include "dxf/draw_session.h"
 #include "dxf/group_reader.h"
+#include "dxf/insert_budget.h"
 #include "platform/headless/headless.h"
 #include "platform/win16.h"
 #include "render/stroke_font.h"
@@ -84,7 +87,8 @@ int ReadPairs(const char* path) {
     return 0;
 }
 
-int DrawRun(const char* path, bool toMetafile, bool fit = false) {
+// cutShort: the run is expected to say "Drawing cut short" (the fan-out drawings).
+int DrawRun(const char* path, bool toMetafile, bool fit = false, bool cutShort = false) {
     SetFontFallbackDirectories({LUMIVEX_BINARY_DIR});
     BenchWindow window(MaximisedWindow());
     window.FitToDrawing = fit;
@@ -94,7 +98,7 @@ int DrawRun(const char* path, bool toMetafile, bool fit = false) {
     DrawDxfFile(window, toMetafile);
     int status = 0;
     for (const auto& box : platform::headless::MessageBoxes())
-        if (box.text != "OverWrite ?") {
+        if (box.text != "OverWrite ?" && !(cutShort && box.text == "Drawing cut short")) {
             std::fprintf(stderr, "the run said: %s\n", box.text.c_str());
             status = 1;
         }
@@ -120,6 +124,7 @@ int Child(const std::string& mode, const char* path) {
     if (mode == "record") return DrawRun(path, true);
     if (mode == "record-fitted") return DrawRun(path, true, true);
     if (mode == "play") return Play(path);
+    if (mode == "draw-cut") return DrawRun(path, false, false, true);
     return 2;
 }
 
@@ -300,6 +305,44 @@ bool Measure(double megabytes, bool modern = false) {
     return ok;
 }
 
+// One round each: a run replays the whole budget, tens of seconds.
+bool MeasureFanOut() {
+    const char* dir = std::getenv("TMPDIR");
+    const std::string base = std::string(dir && *dir ? dir : "/tmp") + "/run_bench_" +
+                             std::to_string(::getpid()) + "_fanout";
+    const std::string self = Self();
+    // Every run replays its budget, about the same 500 million records.
+    const double records = double(InsertBudget(0));
+    std::printf("\nfan-out of 10 over 12 levels, cut by the insert budget\n");
+    std::printf("| drawing | time (s) | ns a record | peak memory (MB) |\n");
+    std::printf("|---|---:|---:|---:|\n");
+    for (const bool array : {false, true})
+        for (const bool extents : {true, false}) {
+            const std::string dxf = base + (array ? "_array" : "_inserts") + ".dxf";
+            std::FILE* out = std::fopen(dxf.c_str(), "wb");
+            FanOutOptions options;
+            options.Array = array;
+            options.HeaderExtents = extents;
+            if (!out || !WriteFanOutDxf(out, options) || std::fclose(out) != 0) {
+                std::fprintf(stderr, "cannot write %s\n", dxf.c_str());
+                return false;
+            }
+            Measured m;
+            const bool ran = RunProcess({self, ChildFlag, "draw-cut", dxf}, m);
+            std::remove(dxf.c_str());
+            if (!ran) {
+                std::fprintf(stderr, "the fan-out run failed\n");
+                return false;
+            }
+            std::printf("| %s, %s | %.1f | %.0f | %.1f |\n",
+                        array ? "one array INSERT a level" : "ten INSERTs a level",
+                        extents ? "header's extents" : "fitted", m.seconds,
+                        m.seconds * 1e9 / records, double(m.peakKb) / 1024);
+            std::fflush(stdout);
+        }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -324,5 +367,5 @@ int main(int argc, char** argv) {
         if (!Measure(megabytes, true)) return 1;
         std::fflush(stdout);
     }
-    return 0;
+    return MeasureFanOut() ? 0 : 1;
 }

@@ -24,7 +24,7 @@ void TBlockExpansion::Transform(double& x, double& y) const {
     double u = x, v = y;
     for (int k = Depth; k >= 1; --k) {
         const TInsertFrame& f = Frame(k);
-        ScaleAndTurn(f, u, v, u, v);
+        if (!f.OnlyMoves || k < WildDepth) ScaleAndTurn(f, u, v, u, v);
         u += f.Place.X;
         v += f.Place.Y;
     }
@@ -37,8 +37,10 @@ void TBlockExpansion::Transform(TWorldPoint& a, TWorldPoint& b) const {
     double ax = a.X, ay = a.Y, bx = b.X, by = b.Y;
     for (int k = Depth; k >= 1; --k) {
         const TInsertFrame& f = Frame(k);
-        ScaleAndTurn(f, ax, ay, ax, ay);
-        ScaleAndTurn(f, bx, by, bx, by);
+        if (!f.OnlyMoves || k < WildDepth) {
+            ScaleAndTurn(f, ax, ay, ax, ay);
+            ScaleAndTurn(f, bx, by, bx, by);
+        }
         ax += f.Place.X;
         ay += f.Place.Y;
         bx += f.Place.X;
@@ -50,7 +52,7 @@ void TBlockExpansion::Transform(TWorldPoint& a, TWorldPoint& b) const {
 
 // An arc of a block inserted straight from the drawing stays an arc, its angles mirrored with
 // the scales that mirror it.
-void TBlockExpansion::TopLevelArc(TEntityOutput& out, const TEntityRecord& e) {
+void TBlockExpansion::TopLevelArc(TEntityOutput& out, const TReplayRecord& e) {
     const TPlacement& f = Frame(1).Place;
     TArcShape arc;
     arc.Centre = {e.P1, e.P2};
@@ -75,7 +77,7 @@ void TBlockExpansion::TopLevelArc(TEntityOutput& out, const TEntityRecord& e) {
     if (a2 < 0) a2 += FullTurn;
     if (a2 < a1) a2 += FullTurn;
     // A circle stays a whole circle under every mirror.
-    if (double(e.P6) - double(e.P5) == FullTurn && a2 == a1) a2 = a1 + FullTurn;
+    if (e.P6 - e.P5 == FullTurn && a2 == a1) a2 = a1 + FullTurn;
     arc.Start = a1;
     arc.End = a2;
     out.Arc(arc, e.P8);
@@ -83,7 +85,7 @@ void TBlockExpansion::TopLevelArc(TEntityOutput& out, const TEntityRecord& e) {
 
 // An arc of a nested insertion becomes a polyline of world points, each offset from the centre
 // scaled and turned through every frame.
-void TBlockExpansion::NestedArc(TEntityOutput& out, const TEntityRecord& e) {
+void TBlockExpansion::NestedArc(TEntityOutput& out, const TReplayRecord& e) {
     double a1 = e.P5, a2 = e.P6;
     if (a2 < a1) a2 += FullTurn;
     double cx = e.P1, cy = e.P2;
@@ -103,7 +105,7 @@ void TBlockExpansion::NestedArc(TEntityOutput& out, const TEntityRecord& e) {
     out.Polyline(ArcPoints, count, e.P8);
 }
 
-void TBlockExpansion::Replay(TEntityOutput& out, const TEntityRecord& e) {
+void TBlockExpansion::Replay(TEntityOutput& out, const TReplayRecord& e) {
     switch (e.Kind) {
     case KindLine: {
         TWorldPoint a{e.P1, e.P2}, b{e.P3, e.P4};
@@ -126,13 +128,7 @@ void TBlockExpansion::Replay(TEntityOutput& out, const TEntityRecord& e) {
         break;
     }
     case KindInsert: {
-        TNameRecord name;
-        Tables.NameStore.Get(e.NameIndex, &name);
-        TPlacement placement{e.P1, e.P2, e.P3, e.P4, e.P5};
-        UnpackArray(e.P9, placement.Columns, placement.Rows);
-        placement.ColumnSpacing = e.P7;
-        placement.RowSpacing = e.P8;
-        Insert(out, std::string_view(name.Characters, name.Length), placement);
+        if (e.HasBlock) InsertCopies(out, e.First, e.Last, e.Place, e.Columns, e.Rows);
         break;
     }
     case KindInfiniteLine: {
@@ -154,7 +150,7 @@ void TBlockExpansion::Replay(TEntityOutput& out, const TEntityRecord& e) {
     }
 }
 
-int TBlockExpansion::ReplayRings(TEntityOutput& out, const TEntityRecord& header, int index,
+int TBlockExpansion::ReplayRings(TEntityOutput& out, const TReplayRecord& header, int index,
                                  int last) {
     const double rings = header.P1, total = header.P2;
     if (!(rings >= 1 && rings <= double(MaxFilledRings) && total >= 0 &&
@@ -200,11 +196,59 @@ int TBlockExpansion::ReplayRings(TEntityOutput& out, const TEntityRecord& header
 
 void TBlockExpansion::Insert(TEntityOutput& out, std::string_view block,
                              const TPlacement& placement) {
+    if (Depth == 0) ++Stamp; // what was read for the last insertion may have changed since
     std::int16_t index;
     if (!FindBlock(Tables, block, index)) return;
-    const double columns = ArrayCount(placement.Columns), rows = ArrayCount(placement.Rows);
+    TBlockRecord b;
+    Tables.BlockStore.Get(index, &b);
+    InsertCopies(out, b.First, b.Last, placement, ArrayCount(placement.Columns),
+                 ArrayCount(placement.Rows));
+}
+
+const TBlockExpansion::TReplayRecord& TBlockExpansion::Read(std::int16_t index) {
+    TReplayRecord& r = Cache->Records[std::uint16_t(index) % ReplayCacheSize];
+    if (r.Stamp == Stamp && r.Index == index) return r;
+    TEntityRecord e;
+    Tables.EntityStore.Get(index, &e);
+    r.Stamp = Stamp;
+    r.Index = index;
+    r.Kind = e.Kind;
+    r.P1 = e.P1;
+    r.P2 = e.P2;
+    r.P3 = e.P3;
+    r.P4 = e.P4;
+    r.P5 = e.P5;
+    r.P6 = e.P6;
+    r.P7 = e.P7;
+    r.P8 = e.P8;
+    r.P9 = e.P9;
+    r.HasBlock = false;
+    if (e.Kind == KindInsert) {
+        TNameRecord name;
+        Tables.NameStore.Get(e.NameIndex, &name);
+        std::int16_t block;
+        if (FindBlock(Tables, std::string_view(name.Characters, name.Length), block)) {
+            TBlockRecord b;
+            Tables.BlockStore.Get(block, &b);
+            r.HasBlock = true;
+            r.Place = {r.P1, r.P2, r.P3, r.P4, r.P5};
+            r.Place.ColumnSpacing = r.P7;
+            r.Place.RowSpacing = r.P8;
+            double columns, rows;
+            UnpackArray(r.P9, columns, rows);
+            r.Columns = ArrayCount(columns);
+            r.Rows = ArrayCount(rows);
+            r.First = b.First;
+            r.Last = b.Last;
+        }
+    }
+    return r;
+}
+
+void TBlockExpansion::InsertCopies(TEntityOutput& out, std::int16_t first, std::int16_t last,
+                                   const TPlacement& placement, double columns, double rows) {
     if (columns == 1 && rows == 1) {
-        InsertBlock(out, index, placement);
+        InsertBlock(out, first, last, placement, placement.X, placement.Y);
         return;
     }
     // Each copy costs the budget one record besides its own, so that an array of an empty block
@@ -219,9 +263,8 @@ void TBlockExpansion::Insert(TEntityOutput& out, std::string_view block,
             }
             --RecordBudget;
             const double u = column * placement.ColumnSpacing, v = row * placement.RowSpacing;
-            TPlacement copy{placement.X + u * c - v * sn, placement.Y + u * sn + v * c,
-                            placement.XScale, placement.YScale, placement.Rotation};
-            InsertBlock(out, index, copy);
+            InsertBlock(out, first, last, placement, placement.X + u * c - v * sn,
+                        placement.Y + u * sn + v * c);
         }
 }
 
@@ -244,27 +287,52 @@ void UnpackArray(double packed, double& columns, double& rows) {
     rows = packed - columns * ArrayPacking;
 }
 
-void TBlockExpansion::InsertBlock(TEntityOutput& out, std::int16_t blockIndex,
-                                  const TPlacement& placement) {
+namespace {
+
+// Scales and moves for which a point below 2^130 stays below 2^1000 through InsertStackSize
+// frames: (2 * 2^32)^20 * 2^130 and the moves scaled by the frames outside them.
+constexpr double TameScale = 0x1p32;
+constexpr double TameMove = 0x1p300;
+
+bool IsTame(const TInsertFrame& f) {
+    return std::fabs(f.Place.XScale) <= TameScale && std::fabs(f.Place.YScale) <= TameScale &&
+           std::fabs(f.Place.X) <= TameMove && std::fabs(f.Place.Y) <= TameMove &&
+           std::fabs(f.Cos) <= 1 && std::fabs(f.Sin) <= 1;
+}
+
+// x * 1 is x, and with finite points (u * 1 - v * 0) + m is u + m unless m is -0.
+bool OnlyMoves(const TInsertFrame& f) {
+    return f.Place.XScale == 1 && f.Place.YScale == 1 && f.Cos == 1 && f.Sin == 0 &&
+           !(f.Place.X == 0 && std::signbit(f.Place.X)) &&
+           !(f.Place.Y == 0 && std::signbit(f.Place.Y));
+}
+
+} // namespace
+
+void TBlockExpansion::InsertBlock(TEntityOutput& out, std::int16_t first, std::int16_t last,
+                                  const TPlacement& placement, double x, double y) {
     if (Depth >= InsertStackSize) return; // no 21st frame: a self-inserting block ends
-    TBlockRecord b;
-    Tables.BlockStore.Get(blockIndex, &b);
     ++Depth;
     TInsertFrame& frame = Stack[Depth - 1];
     frame.Place = placement;
+    frame.Place.X = x;
+    frame.Place.Y = y;
     FrameTurn.Of(placement.Rotation * DegreesToRadians, frame.Cos, frame.Sin);
-    if (b.First != 0) {
-        int i = b.First;
-        for (; i <= b.Last && RecordBudget > 0; ++i) {
+    frame.OuterWildDepth = WildDepth;
+    if (!IsTame(frame)) WildDepth = Depth;
+    frame.OnlyMoves = OnlyMoves(frame);
+    if (first != 0) {
+        int i = first;
+        for (; i <= last && RecordBudget > 0; ++i) {
             --RecordBudget;
-            TEntityRecord e;
-            Tables.EntityStore.Get(std::int16_t(i), &e);
+            const TReplayRecord& e = Read(std::int16_t(i));
             if (e.Kind == KindFilledRings)
-                i = ReplayRings(out, e, i, b.Last);
+                i = ReplayRings(out, e, i, last);
             else
                 Replay(out, e);
         }
-        if (i <= b.Last) CutShort = true;
+        if (i <= last) CutShort = true;
     }
+    WildDepth = frame.OuterWildDepth;
     --Depth;
 }

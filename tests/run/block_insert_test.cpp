@@ -234,4 +234,28 @@ TEST(SelfInsertingBlock, MutualInsertionAlsoEnds) {
     EXPECT_EQ(calls.back(), "LINETO 102 210"); // the 20th level is Q's, 190 units up
 }
 
+// What an insertion reads of the stores holds only while it lasts: the next run reads its own
+// records at the same indices.
+TEST(ReplayedRecords, AreReadAgainByTheNextRun) {
+    EXPECT_EQ(Only(RecordedCalls(Block("A", 0, 0, Line(0, 0, 10, 0)), Insert("A", 100, 100)),
+                   {"PEN", "MOVETO", "LINETO"}),
+              Stroke(7, 100, 300, 110, 300));
+    EXPECT_EQ(
+        Only(RecordedCalls(Block("A", 0, 0, Line(0, 0, 0, 10, {{62, "3"}})), Insert("A", 100, 100)),
+             {"PEN", "MOVETO", "LINETO"}),
+        Stroke(3, 100, 300, 100, 290));
+}
+
+// Nine scales of 1e38 overflow x to infinity and y, 0 until then, to NaN (infinity times the
+// zero sine). The outer insertion only moves, yet it is still scaled and turned, which makes x
+// NaN too: both ends land on pixel (0, 0), not on x = 32767 as adding the move alone would give.
+TEST(ReplayedRecords, FramesThatOnlyMoveKeepWhatOverflowedInside) {
+    TPairs blocks = Block("S0", 0, 0, Line(1, 0, 2, 0));
+    for (int k = 1; k <= 9; ++k)
+        blocks = blocks + Block("S" + std::to_string(k), 0, 0,
+                                Insert("S" + std::to_string(k - 1), 0, 0, 1e38, 1e38));
+    EXPECT_EQ(Only(RecordedCalls(blocks, Insert("S9", 100, 100)), {"PEN", "MOVETO", "LINETO"}),
+              Stroke(7, 0, 0, 0, 0));
+}
+
 } // namespace
