@@ -12,6 +12,7 @@
 #include <random>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 #include <vector>
 
@@ -219,17 +220,23 @@ void FailWritesFrom(long n) {
 }
 
 void RemoveStaleTemporaries(int dirFd, const std::string& finalName) {
-    int listFd = ::openat(dirFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int listFd = ::openat(dirFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (listFd < 0) return;
-    DIR* dir = ::fdopendir(listFd);
-    if (!dir) {
-        ::close(listFd);
-        return;
-    }
     const std::string prefix = TempPrefix(finalName);
     std::vector<std::string> stale;
-    while (const dirent* entry = ::readdir(dir))
-        if (IsTempOfEndedProcess(entry->d_name, prefix)) stale.push_back(entry->d_name);
+    // The entries read into a buffer on the stack: every write that is put in place lists its
+    // directory, and a directory stream would allocate 32 KB for it each time.
+    alignas(8) char entries[8192];
+    for (;;) {
+        const long n = ::syscall(SYS_getdents64, listFd, entries, sizeof entries);
+        if (n <= 0) break;
+        for (long at = 0; at < n;) {
+            const auto* entry = reinterpret_cast<const dirent64*>(entries + at);
+            at += entry->d_reclen;
+            if (IsTempOfEndedProcess(entry->d_name, prefix)) stale.push_back(entry->d_name);
+        }
+    }
+    ::close(listFd);
     for (const std::string& name : stale) {
         struct stat info;
         if (::fstatat(dirFd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 ||
@@ -241,7 +248,6 @@ void RemoveStaleTemporaries(int dirFd, const std::string& finalName) {
         if (::flock(fd, LOCK_EX | LOCK_NB) == 0) ::unlinkat(dirFd, name.c_str(), 0);
         ::close(fd);
     }
-    ::closedir(dir);
 }
 
 std::unique_ptr<ReplacingFile> ReplacingFile::Create(const char* finalPath) {
@@ -262,9 +268,9 @@ std::unique_ptr<ReplacingFile> ReplacingFile::Create(const char* finalPath) {
         return nullptr;
     }
     std::string temp;
-    // An unnamed file takes its name through /proc, which a chroot may lack.
-    const bool unnamed =
-        !std::getenv("LUMIVEX_NO_UNNAMED_FILES") && ::access("/proc/self/fd", X_OK) == 0;
+    // An unnamed file takes its name through /proc, which a chroot may lack (looked for once).
+    static const bool procFds = ::access("/proc/self/fd", X_OK) == 0;
+    const bool unnamed = !std::getenv("LUMIVEX_NO_UNNAMED_FILES") && procFds;
     int fd = unnamed ? ::openat(dirFd, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, NewFileMode) : -1;
     // Not every file system has unnamed files: then a hidden name, locked while it is written,
     // and known to the signal handler before it exists.
