@@ -181,6 +181,20 @@ bool IsTempOfEndedProcess(const std::string& entry, const std::string& prefix) {
     return ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
 }
 
+// Gives the unnamed file of fd the name in dirFd. A process that may (root's CAP_DAC_READ_SEARCH)
+// links the descriptor itself, without the walk through /proc; the others are refused (ENOENT),
+// which is remembered, and link the descriptor's link in /proc, self. False with errno set.
+bool LinkUnnamed(int fd, const std::string& self, int dirFd, const std::string& name) {
+    static std::atomic<bool> descriptorRefused{false};
+    if (!descriptorRefused.load(std::memory_order_relaxed)) {
+        if (::linkat(fd, "", dirFd, name.c_str(), AT_EMPTY_PATH) == 0) return true;
+        if (errno != ENOENT && errno != EPERM) return false;
+    }
+    if (::linkat(AT_FDCWD, self.c_str(), dirFd, name.c_str(), AT_SYMLINK_FOLLOW) != 0) return false;
+    descriptorRefused.store(true, std::memory_order_relaxed);
+    return true;
+}
+
 long failWritesFrom = -1; // -1: not yet read from the environment
 long writesSeen = 0;
 
@@ -317,18 +331,16 @@ bool ReplacingFile::Commit() {
     if (fd_ < 0 || !MayReplace(dirFd_, finalName_, keptMode, exists)) return false;
     if (exists) ::fchmod(fd_, keptMode);
     if (tempName_.empty()) {
-        // An unnamed file takes a name through its descriptor's link in /proc; straight the final
+        // An unnamed file takes a name through its descriptor (LinkUnnamed); straight the final
         // one when it is free, else a hidden one that then moves over the final name.
         const std::string self = "/proc/self/fd/" + std::to_string(fd_);
-        if (!exists &&
-            ::linkat(AT_FDCWD, self.c_str(), dirFd_, finalName_.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+        if (!exists && LinkUnnamed(fd_, self, dirFd_, finalName_)) {
             committed_ = true;
         } else {
             for (int attempt = 0; attempt < CreateAttempts; ++attempt) {
                 std::string temp = TempName(finalName_);
                 signalSlot_ = TakeSignalSlot(dirFd_, temp);
-                if (::linkat(AT_FDCWD, self.c_str(), dirFd_, temp.c_str(), AT_SYMLINK_FOLLOW) ==
-                    0) {
+                if (LinkUnnamed(fd_, self, dirFd_, temp)) {
                     tempName_ = temp;
                     break;
                 }
