@@ -32,8 +32,9 @@ constexpr std::int64_t InsertBudgetBase = LUMIVEX_FUZZ_INSERT_BUDGET;
 constexpr std::int64_t InsertBudgetPerByte = 0;
 #endif
 
-// Linux opens a directory for reading too, but a directory is no DXF file to read, and one in the
-// metafile's place is neither a metafile to overwrite nor a name that a metafile can take.
+// Linux opens a directory for reading too, but one in the metafile's place is neither a metafile
+// to overwrite nor a name that a metafile can take. (The reader itself refuses a directory as
+// the drawing.)
 bool IsDirectory(const std::string& name) {
     struct stat info;
     return ::stat(name.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
@@ -41,7 +42,6 @@ bool IsDirectory(const std::string& name) {
 
 // Without waiting: a named pipe of the metafile's name has no writer to wait for.
 bool CanOpenForReading(const std::string& name) {
-    if (IsDirectory(name)) return false;
     int f = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (f < 0) return false;
     ::close(f);
@@ -54,14 +54,15 @@ bool PrepareMetafile(TDrawingWindow& w) {
     HWND hwnd = w.WindowHandle();
     std::string name;
     bool fits = MetafileName(w.FileName, name);
-    if (fits && CanOpenForReading(name) &&
+    const bool directory = fits && IsDirectory(name);
+    if (fits && !directory && CanOpenForReading(name) &&
         MessageBox(hwnd, "OverWrite ?", "File already exists.", MB_YESNO | MB_ICONQUESTION) !=
             IDYES) {
         ReportOutcome(w.Outcome, TCommandOutcome::NotOverwritten);
         return false;
     }
     char buffer[FileNameSize] = {};
-    if (fits && !IsDirectory(name)) {
+    if (fits && !directory) {
         std::memcpy(buffer, name.data(), name.size());
         RECT client;
         GetClientRect(hwnd, &client);
@@ -383,7 +384,7 @@ bool MeasureDxf(const char* path, TWorldBox& box) {
 
 bool StartRun(TDrawSession& s, const char* path, HWND owner) {
     LoadFont(s.Font);
-    if (IsDirectory(path) || !s.Reader.Open(path)) return false;
+    if (!s.Reader.Open(path)) return false; // a directory is no drawing: it does not open
     InitStores(s.Tables, owner);
     s.Blocks.RecordBudget = InsertBudget(s.Reader.FileSize());
     PickOutput(s);

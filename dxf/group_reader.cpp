@@ -125,7 +125,9 @@ bool TGroupReader::Open(const char* path) {
         File = OpenWhenWriterComes(path, File);
         if (File < 0) return false;
     }
-    if ((!pipe && !regular) || ::fcntl(File, F_SETFL, ::fcntl(File, F_GETFL) & ~O_NONBLOCK) != 0) {
+    // A pipe's reads wait for its writer; a file reads the same either way.
+    if ((!pipe && !regular) ||
+        (pipe && ::fcntl(File, F_SETFL, ::fcntl(File, F_GETFL) & ~O_NONBLOCK) != 0)) {
         Close();
         return false;
     }
@@ -140,9 +142,7 @@ bool TGroupReader::Open(const char* path) {
 }
 
 std::uint64_t TGroupReader::FileSize() const {
-    struct stat info;
-    if (File < 0 || ::fstat(File, &info) != 0 || !S_ISREG(info.st_mode)) return 0;
-    return std::uint64_t(info.st_size);
+    return File >= 0 && OnDisk() ? Limit : 0;
 }
 
 TFileStamp TGroupReader::Stamp() const {

@@ -42,7 +42,8 @@ struct TGroupReader {
     // no file open reads as if it were at the end of its input.
     bool Open(const char* path);
     void Close();
-    // The size of the open file in bytes; 0 for one that has none (a pipe).
+    // The size in bytes of the open file when it was opened, which is as far as it is read; 0 for
+    // one that has none (a pipe).
     std::uint64_t FileSize() const;
     // Whether the open input is a file on disk rather than a pipe.
     bool OnDisk() const { return Limit != UINT64_MAX; }

@@ -427,7 +427,6 @@ std::size_t PatternSegments(H& h, const TRings& rings, std::size_t limit) {
 // denser one: the records of a drawing are few.
 bool FillPattern(TDrawSession& s) {
     H& h = *s.Hatch;
-    if (!h.Scan) h.Scan = std::make_unique<TRingScan>();
     const TObjectAxes axes = EntityAxes(s.Run.Entity);
     const TRings rings{{h.Points, h.PointCount}, {h.Sizes, h.RingCount}};
     const bool recorded = s.Out == &s.Recorded || s.Out == &s.RecordedAndShown;

@@ -1,6 +1,7 @@
 // What a HATCH needs while it is read: its boundary rings, its pattern lines and the working space
 // of its spline edges and pattern fill, in buffers of fixed size (about 0.9 MB, and 2.9 MB more for
-// the scan of a pattern fill, made on the run's first HATCH and reused by every later one).
+// the scan of a pattern fill, a scratch buffer taken by the first pattern fill of a run and shared
+// by every later run).
 //
 // A boundary set holds at most HatchPoints points over HatchRings rings (paths); a hatch with
 // more is drawn as its boundary without fill: what was held is outlined and the rest streamed as
@@ -13,6 +14,7 @@
 #include "geometry/spline_flatten.h"
 #include "geometry/vector2.h"
 #include "render/entity_output.h"
+#include "render/scratch_buffer.h"
 #include "render/world_geometry.h"
 
 #include <cstddef>
@@ -77,5 +79,6 @@ struct THatchState {
     std::size_t LineCount = 0, DashCount = 0;
     bool LineOpen = false; // the last 53 found room
 
-    std::unique_ptr<TRingScan> Scan; // made at the first pattern fill
+    // Taken at the first pattern fill, as the last one left it: Load resets what the scan reads.
+    TScratch<TRingScan, TScratchReuse::AsLeft> Scan;
 };

@@ -1,4 +1,4 @@
-// The stroke font "police.dat": 256 glyphs of 40 bytes, read afresh at the start of every run.
+// The stroke font "police.dat": 256 glyphs of 40 bytes, loaded at the start of every run.
 #pragma once
 
 #include <cstdint>
@@ -24,7 +24,11 @@ struct TStrokeFont {
 
 // Reads "police.dat" from the current directory; when there is none there, the copy installed
 // with the program. A file that is short or cannot be read leaves FontLoaded false; no message.
+// The process keeps what it read and reads the file again only when it is another file or its
+// size or times changed (a file changed in the second before it was read is read every time).
 void LoadFont(TStrokeFont& font);
+// How many times LoadFont has read a font file in this process.
+std::uint64_t FontFileReads();
 
 // Where LoadFont looks when the current directory has no font: beside the executable and in
 // the installed data directory. Tests set their own list (an empty one turns the fallback off).

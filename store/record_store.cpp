@@ -32,9 +32,11 @@ std::int16_t CappedCapacity(std::int32_t records) {
 
 } // namespace
 
+// The slots from BlockCount on are always empty: only those below it are cleared, by Init and by
+// Release, since every run initialises and releases four stores twice.
 void TRecordStore::Init(std::int32_t elemSize, std::int32_t step) {
-    std::fill(std::begin(Handles), std::end(Handles), HGLOBAL());
-    std::fill(std::begin(Pointers), std::end(Pointers), nullptr);
+    std::fill_n(Handles, BlockCount, HGLOBAL());
+    std::fill_n(Pointers, BlockCount, nullptr);
     Handles[0] = GlobalAlloc(BlockFlags, DWORD(elemSize * step));
     if (!Handles[0]) ReportMemoryOverflow(Owner);
     ElemSize = std::int16_t(elemSize);
@@ -108,9 +110,9 @@ void TRecordStore::Release() {
     for (int k = 0; k < BlockCount; ++k) {
         GlobalUnlock(Handles[k]);
         GlobalFree(Handles[k]);
+        Handles[k] = HGLOBAL();
+        Pointers[k] = nullptr;
     }
-    std::fill(std::begin(Handles), std::end(Handles), HGLOBAL());
-    std::fill(std::begin(Pointers), std::end(Pointers), nullptr);
     Count = 0;
     Capacity = 0;
     LastCapacity = 0;

@@ -216,8 +216,12 @@ bool MetafileRecordWriter::Finish(std::uint16_t objects) {
     wmf::EncodeHeader(header_, bytes);
     off_t at = off_t(headerAt_);
     // The data must be on disk before the file takes the final name, or a crash could leave an
-    // empty file there.
-    if (!WriteFully(fd_, bytes, sizeof bytes, &at) || ::fsync(fd_) != 0) failed_ = true;
+    // empty file there. The fuzz build's files are scratch, in memory, and lost with the run.
+    bool written = WriteFully(fd_, bytes, sizeof bytes, &at);
+#ifndef LUMIVEX_FUZZ_NO_FLUSH
+    written = written && ::fsync(fd_) == 0;
+#endif
+    if (!written) failed_ = true;
     return !failed_;
 }
 

@@ -12,6 +12,7 @@
 #include <random>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 #include <vector>
 
@@ -180,6 +181,20 @@ bool IsTempOfEndedProcess(const std::string& entry, const std::string& prefix) {
     return ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
 }
 
+// Gives the unnamed file of fd the name in dirFd. A process that may (root's CAP_DAC_READ_SEARCH)
+// links the descriptor itself, without the walk through /proc; the others are refused (ENOENT),
+// which is remembered, and link the descriptor's link in /proc, self. False with errno set.
+bool LinkUnnamed(int fd, const std::string& self, int dirFd, const std::string& name) {
+    static std::atomic<bool> descriptorRefused{false};
+    if (!descriptorRefused.load(std::memory_order_relaxed)) {
+        if (::linkat(fd, "", dirFd, name.c_str(), AT_EMPTY_PATH) == 0) return true;
+        if (errno != ENOENT && errno != EPERM) return false;
+    }
+    if (::linkat(AT_FDCWD, self.c_str(), dirFd, name.c_str(), AT_SYMLINK_FOLLOW) != 0) return false;
+    descriptorRefused.store(true, std::memory_order_relaxed);
+    return true;
+}
+
 long failWritesFrom = -1; // -1: not yet read from the environment
 long writesSeen = 0;
 
@@ -225,17 +240,23 @@ void FailWritesFrom(long n) {
 }
 
 void RemoveStaleTemporaries(int dirFd, const std::string& finalName) {
-    int listFd = ::openat(dirFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int listFd = ::openat(dirFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (listFd < 0) return;
-    DIR* dir = ::fdopendir(listFd);
-    if (!dir) {
-        ::close(listFd);
-        return;
-    }
     const std::string prefix = TempPrefix(finalName);
     std::vector<std::string> stale;
-    while (const dirent* entry = ::readdir(dir))
-        if (IsTempOfEndedProcess(entry->d_name, prefix)) stale.push_back(entry->d_name);
+    // The entries read into a buffer on the stack: every write that is put in place lists its
+    // directory, and a directory stream would allocate 32 KB for it each time.
+    alignas(8) char entries[8192];
+    for (;;) {
+        const long n = ::syscall(SYS_getdents64, listFd, entries, sizeof entries);
+        if (n <= 0) break;
+        for (long at = 0; at < n;) {
+            const auto* entry = reinterpret_cast<const dirent64*>(entries + at);
+            at += entry->d_reclen;
+            if (IsTempOfEndedProcess(entry->d_name, prefix)) stale.push_back(entry->d_name);
+        }
+    }
+    ::close(listFd);
     for (const std::string& name : stale) {
         struct stat info;
         if (::fstatat(dirFd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 ||
@@ -247,7 +268,6 @@ void RemoveStaleTemporaries(int dirFd, const std::string& finalName) {
         if (::flock(fd, LOCK_EX | LOCK_NB) == 0) ::unlinkat(dirFd, name.c_str(), 0);
         ::close(fd);
     }
-    ::closedir(dir);
 }
 
 std::unique_ptr<ReplacingFile> ReplacingFile::Create(const char* finalPath) {
@@ -268,9 +288,9 @@ std::unique_ptr<ReplacingFile> ReplacingFile::Create(const char* finalPath) {
         return nullptr;
     }
     std::string temp;
-    // An unnamed file takes its name through /proc, which a chroot may lack.
-    const bool unnamed =
-        !std::getenv("LUMIVEX_NO_UNNAMED_FILES") && ::access("/proc/self/fd", X_OK) == 0;
+    // An unnamed file takes its name through /proc, which a chroot may lack (looked for once).
+    static const bool procFds = ::access("/proc/self/fd", X_OK) == 0;
+    const bool unnamed = !std::getenv("LUMIVEX_NO_UNNAMED_FILES") && procFds;
     int fd = unnamed ? ::openat(dirFd, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, NewFileMode) : -1;
     // Not every file system has unnamed files: then a hidden name, locked while it is written,
     // and known to the signal handler before it exists.
@@ -317,18 +337,16 @@ bool ReplacingFile::Commit() {
     if (fd_ < 0 || !MayReplace(dirFd_, finalName_, keptMode, exists)) return false;
     if (exists) ::fchmod(fd_, keptMode);
     if (tempName_.empty()) {
-        // An unnamed file takes a name through its descriptor's link in /proc; straight the final
+        // An unnamed file takes a name through its descriptor (LinkUnnamed); straight the final
         // one when it is free, else a hidden one that then moves over the final name.
         const std::string self = "/proc/self/fd/" + std::to_string(fd_);
-        if (!exists &&
-            ::linkat(AT_FDCWD, self.c_str(), dirFd_, finalName_.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+        if (!exists && LinkUnnamed(fd_, self, dirFd_, finalName_)) {
             committed_ = true;
         } else {
             for (int attempt = 0; attempt < CreateAttempts; ++attempt) {
                 std::string temp = TempName(finalName_);
                 signalSlot_ = TakeSignalSlot(dirFd_, temp);
-                if (::linkat(AT_FDCWD, self.c_str(), dirFd_, temp.c_str(), AT_SYMLINK_FOLLOW) ==
-                    0) {
+                if (LinkUnnamed(fd_, self, dirFd_, temp)) {
                     tempName_ = temp;
                     break;
                 }

@@ -317,9 +317,16 @@ void PolygonOutline(Surface& s, Pixel pixel, const POINT* points, int count) {
 void FillRect(Surface& s, Pixel pixel, const RECT& r) {
     int left = std::max(r.left, 0), right = std::min(r.right, s.width);
     int top = std::max(r.top, 0), bottom = std::min(r.bottom, s.height);
-    if (left >= right) return;
-    for (int y = top; y < bottom; ++y)
-        std::fill(s.Row(y) + left, s.Row(y) + right, pixel);
+    if (left >= right || top >= bottom) return;
+    // The first row doubled by copies and the others copied from it: every run clears its window
+    // this way, and a loop over the pixels costs a fuzz build's instrumentation at each of them.
+    Pixel* first = s.Row(top) + left;
+    const std::size_t width = std::size_t(right - left);
+    first[0] = pixel;
+    for (std::size_t done = 1; done < width; done *= 2)
+        std::memcpy(first + done, first, std::min(done, width - done) * sizeof(Pixel));
+    for (int y = top + 1; y < bottom; ++y)
+        std::memcpy(s.Row(y) + left, first, width * sizeof(Pixel));
 }
 
 namespace {

@@ -3,6 +3,8 @@
 #include "tests/fuzz/fuzz_window.h"
 
 #include <cstdlib>
+#include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -32,6 +34,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     DrawDxfFile(window, true);
     KeepMetafile();
     fuzz::CheckScratchFolder({"drawing.dxf", "drawing.WMF", "police.dat"});
+    // The next run makes its metafile anew, as a first conversion does: replacing it would ask
+    // to overwrite and move a second name over it, the same for every input.
+    static const std::string metafile = (fuzz::ScratchFolder() / "drawing.WMF").string();
+    ::unlink(metafile.c_str());
     fuzz::EndInput();
     return 0;
 }

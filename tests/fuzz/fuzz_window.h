@@ -64,16 +64,21 @@ inline TFuzzWindow& Window() {
     return *window;
 }
 
-// Written with a plain write: a stream would allocate and clear its buffer for every input.
-inline std::string WriteInput(const char* name, const std::uint8_t* data, std::size_t size) {
-    std::string path = (ScratchFolder() / name).string();
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+// Written with a plain write: a stream would allocate and clear its buffer for every input. Over
+// the last input and then cut to its size: emptying the file first would free its memory pages,
+// for the write to take them again. The path is made in a buffer kept from one input to the next
+// (building it afresh allocated six times); it holds until the next call.
+inline const std::string& WriteInput(const char* name, const std::uint8_t* data, std::size_t size) {
+    static std::string path;
+    path.assign(ScratchFolder().native()).append("/").append(name);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0) __builtin_trap();
     for (std::size_t done = 0; done < size;) {
         const ssize_t n = ::write(fd, data + done, size - done);
         if (n <= 0) __builtin_trap();
         done += std::size_t(n);
     }
+    if (::ftruncate(fd, off_t(size)) != 0) __builtin_trap();
     ::close(fd);
     return path;
 }

@@ -3,10 +3,12 @@
 #include "render/stroke_font.h"
 #include "tests/support/run_harness.h"
 
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -87,6 +89,30 @@ TEST_F(LoadFontTest, EveryLoadReadsTheFileAfresh) {
     EXPECT_TRUE(TableHolds(*Load(), second));
     fs::remove(run.Folder() / FontFileName);
     EXPECT_FALSE(Load()->FontLoaded);
+}
+
+// The process keeps the glyphs of a file that had settled when it was read, and reads the file
+// again once it changes, even to the same size in the same place.
+TEST_F(LoadFontTest, AKeptFontIsReadAgainOnceItsFileChanges) {
+    const std::string first = PatternFont(FontFileSize, 5);
+    run.UseFont(first);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100)); // older than its times' step
+    const std::uint64_t reads = FontFileReads();
+    EXPECT_TRUE(TableHolds(*Load(), first));
+    EXPECT_EQ(FontFileReads(), reads + 1);
+    auto kept = Load();
+    EXPECT_TRUE(kept->FontLoaded);
+    EXPECT_TRUE(TableHolds(*kept, first));
+    EXPECT_EQ(FontFileReads(), reads + 1) << "an unchanged file is not read again";
+
+    const std::string second = PatternFont(FontFileSize, 6);
+    run.UseFont(second);
+    EXPECT_TRUE(TableHolds(*Load(), second));
+    EXPECT_TRUE(TableHolds(*Load(), second)) << "a file changed just now is read every time";
+    EXPECT_EQ(FontFileReads(), reads + 3);
+    fs::remove(run.Folder() / FontFileName);
+    EXPECT_FALSE(Load()->FontLoaded);
+    EXPECT_TRUE(TableIsEmpty(*Load()));
 }
 
 // The installed copy serves only where the current directory has no font file.

@@ -8,8 +8,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <sstream>
 
 namespace {
@@ -483,6 +485,40 @@ TEST(Hatch, ManyDenseFamiliesEndQuickly) {
     run.Run(false);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60));
     EXPECT_TRUE(run.Messages().empty());
+}
+
+// What a run leaves in the buffers that later runs take again (the scan of a pattern fill, the
+// blocks of the record stores) changes nothing of what a later run draws or records.
+TEST(Hatch, ARunDrawsTheSameAfterABigOne) {
+    auto drawn = [](const std::string& dxf) {
+        TRunHarness run;
+        run.UseDxf(dxf);
+        run.Run(true);
+        std::ifstream in(run.MetafilePath(), std::ios::binary);
+        return std::pair{Calls(run.Trace()), std::string(std::istreambuf_iterator<char>(in), {})};
+    };
+    const std::string small = InView(Hatch({Square(100, 100, 300, 300), Square(150, 150, 250, 250)},
+                                           Pattern({PatternLine(30, 0, 0, 0, 20)})));
+    // A ring of 3,000 edges, and a block of 1,500 lines: two blocks of the entity store.
+    std::vector<TXy> ring;
+    for (int i = 0; i < 3000; ++i)
+        ring.push_back(
+            {200 + 150 * std::cos(i * 2 * M_PI / 3000), 200 + 150 * std::sin(i * 2 * M_PI / 3000)});
+    TPairs block{{0, "BLOCK"}, {2, "MANY"}, {10, "0"}, {20, "0"}};
+    for (int i = 0; i < 1500; ++i)
+        block = block + Line(i % 640, 0, 640 - i % 640, 400);
+    const std::string big = Drawing(
+        Section("HEADER", PixelExtents()) + Section("BLOCKS", block + TPairs{{0, "ENDBLK"}}) +
+        Section("ENTITIES", Hatch({PolylinePath(ring)}, Pattern({PatternLine(45, 0, 0, 0, 3)})) +
+                                TPairs{{0, "INSERT"}, {2, "MANY"}, {10, "0"}, {20, "0"}}));
+
+    const auto before = drawn(small);
+    const auto bigRun = drawn(big);
+    EXPECT_GT(bigRun.first.size(), 1500u);
+    const auto after = drawn(small);
+    EXPECT_FALSE(before.first.empty());
+    EXPECT_EQ(after.first, before.first);
+    EXPECT_EQ(after.second, before.second);
 }
 
 } // namespace

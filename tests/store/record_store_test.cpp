@@ -171,6 +171,19 @@ TEST_F(RecordStoreTest, ReleaseFreesEveryBlockOnce) {
     for (HGLOBAL h : blocks)
         EXPECT_EQ(GlobalSize(h), 0u);
     EXPECT_EQ(Stored(store, 1), std::vector<std::uint8_t>(4, 0xEE)); // nothing left to read
+    // The next run's store is as a fresh one: Init and Release clear only the slots used.
+    for (int k = 0; k < RecordStoreSlots; ++k) {
+        EXPECT_EQ(store.Handles[k], HGLOBAL()) << k;
+        EXPECT_EQ(store.Pointers[k], nullptr) << k;
+    }
+    store.Init(4, 5);
+    TRecordStore fresh;
+    fresh.Init(4, 5);
+    EXPECT_EQ(store.BlockCount, fresh.BlockCount);
+    EXPECT_EQ(store.Capacity, fresh.Capacity);
+    for (int k = 1; k < RecordStoreSlots; ++k)
+        EXPECT_EQ(store.Handles[k], HGLOBAL()) << k;
+    fresh.Release();
 }
 
 } // namespace
