@@ -1,14 +1,21 @@
 #include "dxf/group_reader.h"
 
+#include "platform/kernel/handoff_queue.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cstddef>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
 #include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
+#include <system_error>
 #include <thread>
 #include <unistd.h>
 
@@ -58,9 +65,9 @@ std::unique_ptr<char[]> TakeBuffer() {
 
 } // namespace
 
-TGroupReader::TGroupReader() : Buffer(TakeBuffer()) {}
+TPairSource::TPairSource() : Buffer(TakeBuffer()) {}
 
-TGroupReader::~TGroupReader() {
+TPairSource::~TPairSource() {
     Close();
     if (!SpareBuffer) SpareBuffer = std::move(Buffer);
 }
@@ -110,7 +117,7 @@ int OpenWhenWriterComes(const char* path, int watched) {
 
 } // namespace
 
-bool TGroupReader::Open(const char* path) {
+bool TPairSource::Open(const char* path) {
     Close();
     // A named pipe without a writer would block the open for ever.
     File = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -134,25 +141,23 @@ bool TGroupReader::Open(const char* path) {
     Limit = regular ? std::uint64_t(info.st_size) : UINT64_MAX;
     Exhausted = false;
     ReadFailed = false;
-    EndOfInput = false;
-    RawLine.Clear();
     return true;
 }
 
-std::uint64_t TGroupReader::FileSize() const {
+std::uint64_t TPairSource::FileSize() const {
     struct stat info;
     if (File < 0 || ::fstat(File, &info) != 0 || !S_ISREG(info.st_mode)) return 0;
     return std::uint64_t(info.st_size);
 }
 
-TFileStamp TGroupReader::Stamp() const {
+TFileStamp TPairSource::Stamp() const {
     struct stat info;
     if (File < 0 || ::fstat(File, &info) != 0) return {};
     return {std::uint64_t(info.st_size),
             std::int64_t(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
 }
 
-void TGroupReader::Close() {
+void TPairSource::Close() {
     if (File >= 0) ::close(File);
     File = -1;
     Position = 0;
@@ -161,22 +166,48 @@ void TGroupReader::Close() {
     Exhausted = true;
 }
 
+namespace {
+
+// True once the pipe has bytes, its end or an error to read; false when the wait was woken to
+// give up. What is ready to hand over goes first, so that the run is never kept waiting for bytes
+// it was sent.
+bool WaitForBytes(int file, TPairSource::TWaitHook& hook) {
+    pollfd ready{file, POLLIN, 0};
+    int got;
+    do
+        got = ::poll(&ready, 1, 0);
+    while (got < 0 && errno == EINTR);
+    if (got != 0) return true;
+    const int wake = hook.BeforeWait();
+    if (wake < 0) return false;
+    pollfd both[2] = {{file, POLLIN, 0}, {wake, POLLIN, 0}};
+    do
+        got = ::poll(both, 2, -1);
+    while (got < 0 && errno == EINTR);
+    return both[1].revents == 0;
+}
+
+} // namespace
+
 // Makes wanted bytes available from Position, as far as the file has them: what is left of the
 // buffer moves to its front and the rest is filled from the file. Returns the bytes available.
 // A read error counts as the end of the input.
-std::size_t TGroupReader::Available(std::size_t wanted) {
+std::size_t TPairSource::Available(std::size_t wanted) {
     std::size_t left = Filled - Position;
     if (left >= wanted || Exhausted) return left;
     std::memmove(Buffer.get(), Buffer.get() + Position, left);
     Position = 0;
     Filled = left;
     while (Filled < wanted && !Exhausted) {
-        ssize_t got;
+        ssize_t got = -1;
         const std::size_t room =
             std::size_t(std::min<std::uint64_t>(GroupReaderBufferSize - Filled, Limit - FileRead));
-        do {
-            got = room == 0 ? 0 : ::read(File, Buffer.get() + Filled, room);
-        } while (got < 0 && errno == EINTR);
+        if (room == 0)
+            got = 0;
+        else if (!Hook || OnDisk() || WaitForBytes(File, *Hook))
+            do
+                got = ::read(File, Buffer.get() + Filled, room);
+            while (got < 0 && errno == EINTR);
         if (got <= 0) {
             ReadFailed = got < 0;
             Exhausted = true;
@@ -190,7 +221,7 @@ std::size_t TGroupReader::Available(std::size_t wanted) {
 
 // True when nothing but a Ctrl-Z, or nothing at all, is left. A Ctrl-Z is never consumed, so
 // every later read meets it again.
-bool TGroupReader::AtEnd() {
+bool TPairSource::AtEnd() {
     if (Position < Filled && Buffer[Position] != CtrlZ) return false; // the usual answer
     if (Position == Filled && Available(1) == 0) return true;
     if (Buffer[Position] != CtrlZ) return false;
@@ -200,7 +231,7 @@ bool TGroupReader::AtEnd() {
 
 // The rest of the line and its end, after its kept characters; a Ctrl-Z is left for the next
 // read to meet.
-void TGroupReader::SkipLineEnd() {
+void TPairSource::SkipLineEnd() {
     while (Position < Filled || Available(1) > 0) {
         const char* p = Buffer.get() + Position;
         const char* end = Buffer.get() + Filled;
@@ -219,11 +250,11 @@ void TGroupReader::SkipLineEnd() {
     }
 }
 
-// Reads the next line into RawLine and, without its blanks, into stripped; past the kept
+// Reads the next line into rawLine and, without its blanks, into stripped; past the kept
 // characters the rest of the line is only looked through.
-void TGroupReader::ReadRawLine(TLineText& stripped) {
+void TPairSource::ReadRawLine(TLineText& rawLine, TLineText& stripped) {
     std::size_t length = 0;
-    char* raw = RawLine.Text;
+    char* raw = rawLine.Text;
     while (length < std::size_t(MaxLineLength) && Available(1) > 0) {
         const char* p = Buffer.get() + Position;
         const char* end = Buffer.get() + Filled;
@@ -234,8 +265,8 @@ void TGroupReader::ReadRawLine(TLineText& stripped) {
         Position = std::size_t(p - Buffer.get());
         if (p < keepEnd) break; // the line ends here
     }
-    RawLine.Length = std::uint8_t(length);
-    RemoveBlanks(RawLine.View(), stripped);
+    rawLine.Length = std::uint8_t(length);
+    RemoveBlanks(rawLine.View(), stripped);
     SkipLineEnd();
 }
 
@@ -243,7 +274,7 @@ void TGroupReader::ReadRawLine(TLineText& stripped) {
 // A line of at most 255 characters whose end lies within the buffer, 16 bytes at a time: where
 // it ends, which of its bytes are blanks, and a copy of it in one pass. False, with nothing
 // consumed, for a line that this cannot take (near the end of the file, or a long one).
-[[gnu::always_inline]] inline bool TGroupReader::ReadShortLine(TLineText& stripped) {
+[[gnu::always_inline]] inline bool TPairSource::ReadShortLine(TLineText& raw, TLineText& stripped) {
     constexpr std::size_t Chunk = 16;
     constexpr std::size_t MaskedBytes = 64; // the blanks of a line's first 64 bytes are tracked
     // A whole kept line, its line end, and the LF after a CR.
@@ -265,7 +296,7 @@ void TGroupReader::ReadRawLine(TLineText& stripped) {
     std::size_t length = 0;
     // Blanks are rare but for those that right-align a number: leading ones. With no other,
     // the stripped line is a copy from the first kept byte on, taken from the file's bytes, not
-    // from RawLine: a load that straddles the stores just made there would wait for them.
+    // from the raw line: a load that straddles the stores just made there would wait for them.
     auto copyAfterLeading = [&](unsigned leading) {
         const std::size_t kept = length - leading;
         for (std::size_t at = 0; at < kept; at += Chunk)
@@ -275,23 +306,23 @@ void TGroupReader::ReadRawLine(TLineText& stripped) {
         stripped.Length = std::uint8_t(kept);
     };
     const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(start));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(RawLine.Text), first);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(raw.Text), first);
     if (const unsigned breaks = breaksIn(first)) {
         // The usual line, ending within its first 16 bytes.
         length = unsigned(__builtin_ctz(breaks));
-        RawLine.Length = std::uint8_t(length);
+        raw.Length = std::uint8_t(length);
         const unsigned blanks = blanksIn(first) & ((1u << length) - 1);
         if ((blanks & (blanks + 1)) == 0)
             copyAfterLeading(unsigned(__builtin_ctz(~blanks)));
         else
-            RemoveBlanks(RawLine.View(), stripped);
+            RemoveBlanks(raw.View(), stripped);
     } else {
         std::uint64_t blanks = blanksIn(first);
         bool blanksFurther = false;
         for (std::size_t at = Chunk;; at += Chunk) {
             if (at > std::size_t(MaxLineLength)) return false; // a long line
             const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(start + at));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(RawLine.Text + at), bytes);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(raw.Text + at), bytes);
             const unsigned lineBreaks = breaksIn(bytes);
             unsigned found = blanksIn(bytes);
             if (lineBreaks) {
@@ -306,13 +337,13 @@ void TGroupReader::ReadRawLine(TLineText& stripped) {
             if (lineBreaks) break;
         }
         if (length > std::size_t(MaxLineLength)) return false;
-        RawLine.Length = std::uint8_t(length);
+        raw.Length = std::uint8_t(length);
         const unsigned leading =
             blanks == ~std::uint64_t(0) ? 64 : unsigned(__builtin_ctzll(~blanks));
         if (!blanksFurther && (leading >= 64 || (blanks >> leading) == 0))
             copyAfterLeading(unsigned(std::min<std::size_t>(leading, length)));
         else
-            RemoveBlanks(RawLine.View(), stripped);
+            RemoveBlanks(raw.View(), stripped);
     }
     const char ending = start[length];
     Position += length;
@@ -325,21 +356,247 @@ void TGroupReader::ReadRawLine(TLineText& stripped) {
 }
 #endif
 
-[[gnu::always_inline]] inline void TGroupReader::ReadLine(std::int16_t& state, TLineText& result) {
+[[gnu::always_inline]] inline bool TPairSource::ReadLine(TGroupPair& pair, TLineText& result) {
 #if defined(__SSE2__)
-    if (!ReadShortLine(result))
+    if (!ReadShortLine(pair.RawLine, result))
 #endif
-        ReadRawLine(result);
-    EndOfInput = ReadFailed || AtEnd();
-    if (EndOfInput) {
-        state = StoppedState;
-        RemoveBlanks(EndOfInputText, result);
+        ReadRawLine(pair.RawLine, result);
+    pair.EndOfInput = ReadFailed || AtEnd();
+    if (pair.EndOfInput) RemoveBlanks(EndOfInputText, result);
+    return pair.EndOfInput;
+}
+
+bool TPairSource::ReadPair(TGroupPair& pair) {
+    bool stopped = ReadLine(pair, pair.CodeText);
+    stopped |= ReadLine(pair, pair.ValueText);
+    pair.GroupCode = StrToReal(pair.CodeText.View());
+    pair.GroupValue = StrToReal(pair.ValueText.View());
+    return stopped;
+}
+
+namespace {
+
+// Pairs travel from the helper thread in blocks of this many bytes, a few at a time: memory stays
+// the same however long the input.
+constexpr std::size_t PairBlockBytes = 128 * 1024;
+constexpr std::size_t PairBlocks = 4;
+// Copies move 16 bytes at a time, past a text's end: every block has this much room after it.
+constexpr std::size_t CopyChunk = 16;
+
+// A pair in a block: this head, then the raw line, the code text and, unless it is the raw line,
+// the value text.
+struct TPairHead {
+    double Code;
+    double Value;
+    std::uint64_t Offset;
+    std::uint8_t RawLength;
+    std::uint8_t CodeLength;
+    std::uint8_t ValueLength;
+    std::uint8_t Flags;
+};
+constexpr std::uint8_t AtTheEnd = 1;   // EndOfInput
+constexpr std::uint8_t StopsState = 2; // either line met the end
+constexpr std::uint8_t ValueIsRaw = 4; // the value line had no blanks
+constexpr std::size_t LongestPair = sizeof(TPairHead) + 3 * std::size_t(MaxLineLength);
+
+struct TPairBlock {
+    std::unique_ptr<char[]> Bytes;
+    std::size_t Used = 0;
+};
+
+[[gnu::always_inline]] inline void CopyText(TLineText& to, const char* from, std::uint8_t length) {
+    for (std::size_t at = 0; at < length; at += CopyChunk)
+        std::memcpy(to.Text + at, from + at, CopyChunk);
+    to.Length = length;
+}
+
+// Writes text at to, 16 bytes at a time, and gives where the next text goes.
+[[gnu::always_inline]] inline char* PutText(char* to, const TLineText& text) {
+    for (std::size_t at = 0; at < text.Length; at += CopyChunk)
+        std::memcpy(to + at, text.Text + at, CopyChunk);
+    return to + text.Length;
+}
+
+} // namespace
+
+// The helper thread and what it hands over: full blocks one way, emptied ones back.
+struct TGroupReader::TReadAhead final : TPairSource::TWaitHook {
+    explicit TReadAhead(TPairSource& source) : Source(source) {}
+    ~TReadAhead() {
+        if (Wake >= 0) ::close(Wake);
     }
+
+    TPairSource& Source;
+    platform::HandoffQueue<TPairBlock> Full{PairBlocks};
+    platform::HandoffQueue<TPairBlock> Free{PairBlocks};
+    std::thread Thread;
+    int Wake = -1;                         // an eventfd that ends a wait on a pipe; none for a file
+    bool GaveUp = false;                   // the helper's: the reader closed the queues
+    alignas(CacheLine) TPairBlock Filling; // the helper's
+    alignas(CacheLine) TPairBlock InHand;  // the reader's
+
+    void Run() {
+        if (!NewBlock()) return;
+        TGroupPair pair;
+        for (;;) {
+            const bool stops = Source.ReadPair(pair);
+            if (GaveUp) return; // stopped while it waited for a pipe: nothing to hand over
+            Append(pair, stops);
+            if (pair.EndOfInput) break;
+            if (Filling.Used + LongestPair > PairBlockBytes && !Hand()) return;
+        }
+        Full.Push(std::move(Filling));
+        Full.Finish();
+    }
+
+    int BeforeWait() override {
+        GaveUp = Filling.Used > 0 && !Hand();
+        return GaveUp ? -1 : Wake;
+    }
+
+  private:
+    bool NewBlock() {
+        std::optional<TPairBlock> block = Free.Pop();
+        if (!block) return false;
+        Filling = std::move(*block);
+        Filling.Used = 0;
+        return true;
+    }
+    bool Hand() { return Full.Push(std::move(Filling)) && NewBlock(); }
+
+    void Append(const TGroupPair& pair, bool stops) {
+        char* at = Filling.Bytes.get() + Filling.Used;
+        // The value text is the raw line without its blanks: as long as it, it is the same.
+        const bool valueIsRaw = !pair.EndOfInput && pair.ValueText.Length == pair.RawLine.Length;
+        // Field by field: a head built first and copied whole would be loaded back, 16 bytes at
+        // a time, from the smaller stores just made, which stalls.
+        const std::uint64_t offset = Source.Offset();
+        const std::uint8_t lengths[4] = {
+            pair.RawLine.Length, pair.CodeText.Length, pair.ValueText.Length,
+            std::uint8_t((pair.EndOfInput ? AtTheEnd : 0) | (stops ? StopsState : 0) |
+                         (valueIsRaw ? ValueIsRaw : 0))};
+        std::memcpy(at + offsetof(TPairHead, Code), &pair.GroupCode, sizeof(double));
+        std::memcpy(at + offsetof(TPairHead, Value), &pair.GroupValue, sizeof(double));
+        std::memcpy(at + offsetof(TPairHead, Offset), &offset, sizeof offset);
+        std::memcpy(at + offsetof(TPairHead, RawLength), lengths, sizeof lengths);
+        at = PutText(at + sizeof(TPairHead), pair.RawLine);
+        at = PutText(at, pair.CodeText);
+        if (!valueIsRaw) at = PutText(at, pair.ValueText);
+        Filling.Used = std::size_t(at - Filling.Bytes.get());
+    }
+};
+
+TGroupReader::TGroupReader() = default;
+
+TGroupReader::~TGroupReader() {
+    Close();
+}
+
+bool TGroupReader::Open(const char* path) {
+    StopReadAhead();
+    if (!Source.Open(path)) return false;
+    EndOfInput = false;
+    RawLine.Clear();
+    // A pipe's length shows as it is read.
+    MayReadAhead =
+        platform::HelperThreadsAllowed() && (!Source.OnDisk() || Source.FileSize() > ReadAheadFrom);
+    return true;
+}
+
+void TGroupReader::Close() {
+    StopReadAhead();
+    MayReadAhead = false;
+    Source.Close();
+}
+
+bool TGroupReader::StartReadAhead() {
+    auto ahead = std::make_unique<TReadAhead>(Source);
+    if (!Source.OnDisk()) {
+        ahead->Wake = ::eventfd(0, EFD_CLOEXEC);
+        if (ahead->Wake < 0) return false;
+    }
+    for (std::size_t i = 0; i < PairBlocks; ++i)
+        ahead->Free.Push({std::unique_ptr<char[]>(new char[PairBlockBytes + CopyChunk]), 0});
+    // Read before the helper takes the source over.
+    TakenOffset = Source.Offset();
+    if (!Source.OnDisk()) Source.Hook = ahead.get();
+    try {
+        ahead->Thread = std::thread([helper = ahead.get()] { helper->Run(); });
+    } catch (const std::system_error&) {
+        Source.Hook = nullptr;
+        return false; // read here, then
+    }
+    Ahead = std::move(ahead);
+    return true;
+}
+
+// Also at the end of the input, once the helper has handed its last pair: the source, where the
+// helper left it, reads on here.
+void TGroupReader::StopReadAhead() {
+    if (!Ahead) return;
+    if (Ahead->Wake >= 0) {
+        const std::uint64_t one = 1;
+        [[maybe_unused]] const ssize_t written = ::write(Ahead->Wake, &one, sizeof one);
+    }
+    Ahead->Full.Close();
+    Ahead->Free.Close();
+    Ahead->Thread.join();
+    Source.Hook = nullptr;
+    Ahead.reset();
+    Next = Last = nullptr;
+}
+
+[[gnu::always_inline]] inline void TGroupReader::TakePair(std::int16_t& state) {
+    TPairHead head;
+    std::memcpy(&head, Next, sizeof head);
+    const char* text = Next + sizeof head;
+    CopyText(RawLine, text, head.RawLength);
+    CopyText(CodeText, text + head.RawLength, head.CodeLength);
+    const char* after = text + head.RawLength + head.CodeLength;
+    if (head.Flags & ValueIsRaw) {
+        CopyText(ValueText, text, head.ValueLength);
+    } else {
+        CopyText(ValueText, after, head.ValueLength);
+        after += head.ValueLength;
+    }
+    Next = after;
+    GroupCode = head.Code;
+    GroupValue = head.Value;
+    TakenOffset = head.Offset;
+    EndOfInput = head.Flags & AtTheEnd;
+    if (head.Flags & StopsState) state = StoppedState;
+    if (EndOfInput) StopReadAhead();
+}
+
+// The next block with pairs in it from the helper; false when it has stopped without one.
+bool TGroupReader::TakeBlock() {
+    TReadAhead& ahead = *Ahead;
+    do {
+        if (ahead.InHand.Bytes) ahead.Free.Push(std::move(ahead.InHand));
+        std::optional<TPairBlock> block = ahead.Full.Pop();
+        if (!block) return false;
+        ahead.InHand = std::move(*block);
+    } while (ahead.InHand.Used == 0);
+    Next = ahead.InHand.Bytes.get();
+    Last = Next + ahead.InHand.Used;
+    return true;
+}
+
+void TGroupReader::ReadPairSlowly(std::int16_t& state) {
+    if (!Ahead && MayReadAhead && (Source.OnDisk() || Source.BytesRead() > ReadAheadFrom)) {
+        MayReadAhead = false; // one helper for each opening
+        StartReadAhead();
+    }
+    if (Ahead) {
+        if (TakeBlock()) return TakePair(state);
+        StopReadAhead();
+    }
+    if (Source.ReadPair(*this)) state = StoppedState;
+    MayReadAhead = MayReadAhead && !EndOfInput;
 }
 
 void TGroupReader::ReadPair(std::int16_t& state) {
-    ReadLine(state, CodeText);
-    ReadLine(state, ValueText);
-    GroupCode = StrToReal(CodeText.View());
-    GroupValue = StrToReal(ValueText.View());
+    if (Next != Last) [[likely]]
+        return TakePair(state);
+    ReadPairSlowly(state);
 }
