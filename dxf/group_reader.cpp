@@ -7,15 +7,14 @@
 #include <cerrno>
 #include <chrono>
 #include <cstddef>
-#include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <fcntl.h>
 #include <optional>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
-#include <system_error>
 #include <thread>
 #include <unistd.h>
 
@@ -494,6 +493,7 @@ TGroupReader::~TGroupReader() {
 
 bool TGroupReader::Open(const char* path) {
     StopReadAhead();
+    MayReadAhead = false;
     if (!Source.Open(path)) return false;
     EndOfInput = false;
     RawLine.Clear();
@@ -515,16 +515,16 @@ bool TGroupReader::StartReadAhead() {
         ahead->Wake = ::eventfd(0, EFD_CLOEXEC);
         if (ahead->Wake < 0) return false;
     }
-    for (std::size_t i = 0; i < PairBlocks; ++i)
-        ahead->Free.Push({std::unique_ptr<char[]>(new char[PairBlockBytes + CopyChunk]), 0});
     // Read before the helper takes the source over.
     TakenOffset = Source.Offset();
     if (!Source.OnDisk()) Source.Hook = ahead.get();
     try {
+        for (std::size_t i = 0; i < PairBlocks; ++i)
+            ahead->Free.Push({std::unique_ptr<char[]>(new char[PairBlockBytes + CopyChunk]), 0});
         ahead->Thread = std::thread([helper = ahead.get()] { helper->Run(); });
-    } catch (const std::system_error&) {
+    } catch (const std::exception&) { // no memory or no thread: read here, then
         Source.Hook = nullptr;
-        return false; // read here, then
+        return false;
     }
     Ahead = std::move(ahead);
     return true;
