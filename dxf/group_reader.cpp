@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <cstddef>
 #include <cstring>
 #include <exception>
@@ -382,21 +383,34 @@ constexpr std::size_t PairBlocks = 4;
 // Copies move 16 bytes at a time, past a text's end: every block has this much room after it.
 constexpr std::size_t CopyChunk = 16;
 
-// A pair in a block: this head, then the raw line, the code text and, unless it is the raw line,
-// the value text.
+// A pair in a block, in as few bytes as it takes, as what goes through the caches between the
+// threads is much of the cost: this head; the step as 8 bytes when it does not fit in the head's
+// 2; the code as a double when it is no small whole number; the value as a small whole number in
+// 2 bytes or as a double; then the raw line, the code text and, unless it is the raw line, the
+// value text.
 struct TPairHead {
-    double Code;
-    double Value;
-    std::uint64_t Offset;
     std::uint8_t RawLength;
     std::uint8_t CodeLength;
     std::uint8_t ValueLength;
     std::uint8_t Flags;
+    std::int16_t Code;  // without WideCode
+    std::uint16_t Step; // the bytes from the last pair's end to this one's, without WideStep
 };
 constexpr std::uint8_t AtTheEnd = 1;   // EndOfInput
 constexpr std::uint8_t StopsState = 2; // either line met the end
 constexpr std::uint8_t ValueIsRaw = 4; // the value line had no blanks
-constexpr std::size_t LongestPair = sizeof(TPairHead) + 3 * std::size_t(MaxLineLength);
+constexpr std::uint8_t WideStep = 8;
+constexpr std::uint8_t WideCode = 16;
+constexpr std::uint8_t SmallValue = 32;
+constexpr std::size_t LongestPair =
+    sizeof(TPairHead) + 3 * sizeof(double) + 3 * std::size_t(MaxLineLength);
+
+// Whether v is a whole number that 2 bytes give back exactly, -0 aside.
+bool IsSmall(double v, std::int16_t& small) {
+    if (!(v >= INT16_MIN && v <= INT16_MAX)) return false;
+    small = std::int16_t(v);
+    return double(small) == v && !(v == 0 && std::signbit(v));
+}
 
 struct TPairBlock {
     std::unique_ptr<char[]> Bytes;
@@ -431,6 +445,7 @@ struct TGroupReader::TReadAhead final : TPairSource::TWaitHook {
     std::thread Thread;
     int Wake = -1;                         // an eventfd that ends a wait on a pipe; none for a file
     bool GaveUp = false;                   // the helper's: the reader closed the queues
+    std::uint64_t LastOffset = 0;          // the helper's: where its last pair ended
     alignas(CacheLine) TPairBlock Filling; // the helper's
     alignas(CacheLine) TPairBlock InHand;  // the reader's
 
@@ -463,22 +478,35 @@ struct TGroupReader::TReadAhead final : TPairSource::TWaitHook {
     }
     bool Hand() { return Full.Push(std::move(Filling)) && NewBlock(); }
 
+    template <typename T>
+    static char* Put(char* at, T v) {
+        std::memcpy(at, &v, sizeof v);
+        return at + sizeof v;
+    }
+
     void Append(const TGroupPair& pair, bool stops) {
         char* at = Filling.Bytes.get() + Filling.Used;
         // The value text is the raw line without its blanks: as long as it, it is the same.
         const bool valueIsRaw = !pair.EndOfInput && pair.ValueText.Length == pair.RawLine.Length;
-        // Field by field: a head built first and copied whole would be loaded back, 16 bytes at
-        // a time, from the smaller stores just made, which stalls.
-        const std::uint64_t offset = Source.Offset();
-        const std::uint8_t lengths[4] = {
-            pair.RawLine.Length, pair.CodeText.Length, pair.ValueText.Length,
-            std::uint8_t((pair.EndOfInput ? AtTheEnd : 0) | (stops ? StopsState : 0) |
-                         (valueIsRaw ? ValueIsRaw : 0))};
-        std::memcpy(at + offsetof(TPairHead, Code), &pair.GroupCode, sizeof(double));
-        std::memcpy(at + offsetof(TPairHead, Value), &pair.GroupValue, sizeof(double));
-        std::memcpy(at + offsetof(TPairHead, Offset), &offset, sizeof offset);
-        std::memcpy(at + offsetof(TPairHead, RawLength), lengths, sizeof lengths);
-        at = PutText(at + sizeof(TPairHead), pair.RawLine);
+        const std::uint64_t offset = Source.Offset(), step = offset - LastOffset;
+        LastOffset = offset;
+        TPairHead head{pair.RawLine.Length,
+                       pair.CodeText.Length,
+                       pair.ValueText.Length,
+                       std::uint8_t((pair.EndOfInput ? AtTheEnd : 0) | (stops ? StopsState : 0) |
+                                    (valueIsRaw ? ValueIsRaw : 0)),
+                       0,
+                       std::uint16_t(step)};
+        std::int16_t value = 0;
+        if (step > UINT16_MAX) head.Flags |= WideStep;
+        if (!IsSmall(pair.GroupCode, head.Code)) head.Flags |= WideCode;
+        if (IsSmall(pair.GroupValue, value)) head.Flags |= SmallValue;
+        std::memcpy(at, &head, sizeof head);
+        at += sizeof head;
+        if (head.Flags & WideStep) at = Put(at, step);
+        if (head.Flags & WideCode) at = Put(at, pair.GroupCode);
+        at = head.Flags & SmallValue ? Put(at, value) : Put(at, pair.GroupValue);
+        at = PutText(at, pair.RawLine);
         at = PutText(at, pair.CodeText);
         if (!valueIsRaw) at = PutText(at, pair.ValueText);
         Filling.Used = std::size_t(at - Filling.Bytes.get());
@@ -516,7 +544,7 @@ bool TGroupReader::StartReadAhead() {
         if (ahead->Wake < 0) return false;
     }
     // Read before the helper takes the source over.
-    TakenOffset = Source.Offset();
+    TakenOffset = ahead->LastOffset = Source.Offset();
     if (!Source.OnDisk()) Source.Hook = ahead.get();
     try {
         for (std::size_t i = 0; i < PairBlocks; ++i)
@@ -549,20 +577,39 @@ void TGroupReader::StopReadAhead() {
 [[gnu::always_inline]] inline void TGroupReader::TakePair(std::int16_t& state) {
     TPairHead head;
     std::memcpy(&head, Next, sizeof head);
-    const char* text = Next + sizeof head;
-    CopyText(RawLine, text, head.RawLength);
-    CopyText(CodeText, text + head.RawLength, head.CodeLength);
-    const char* after = text + head.RawLength + head.CodeLength;
-    if (head.Flags & ValueIsRaw) {
-        CopyText(ValueText, text, head.ValueLength);
-    } else {
-        CopyText(ValueText, after, head.ValueLength);
-        after += head.ValueLength;
+    const char* at = Next + sizeof head;
+    std::uint64_t step = head.Step;
+    if (head.Flags & WideStep) {
+        std::memcpy(&step, at, sizeof step);
+        at += sizeof step;
     }
-    Next = after;
     GroupCode = head.Code;
-    GroupValue = head.Value;
-    TakenOffset = head.Offset;
+    if (head.Flags & WideCode) {
+        std::memcpy(&GroupCode, at, sizeof GroupCode);
+        at += sizeof GroupCode;
+    }
+    // Both forms of the value are loaded and one kept, without a branch that the mix of numbers
+    // would make hard to foretell (the block has room past its end for the longer).
+    std::int16_t small;
+    double wide;
+    std::memcpy(&small, at, sizeof small);
+    std::memcpy(&wide, at, sizeof wide);
+    const bool isSmall = head.Flags & SmallValue;
+    GroupValue = isSmall ? double(small) : wide;
+    at += isSmall ? sizeof small : sizeof wide;
+    const char* raw = at;
+    CopyText(RawLine, raw, head.RawLength);
+    at += head.RawLength;
+    CopyText(CodeText, at, head.CodeLength);
+    at += head.CodeLength;
+    if (head.Flags & ValueIsRaw) {
+        CopyText(ValueText, raw, head.ValueLength);
+    } else {
+        CopyText(ValueText, at, head.ValueLength);
+        at += head.ValueLength;
+    }
+    Next = at;
+    TakenOffset += step;
     EndOfInput = head.Flags & AtTheEnd;
     if (head.Flags & StopsState) state = StoppedState;
     if (EndOfInput) StopReadAhead();

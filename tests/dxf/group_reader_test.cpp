@@ -1,6 +1,7 @@
 #include "dxf/group_reader.h"
 
 #include <atomic>
+#include <bit>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <thread>
+#include <tuple>
 #include <unistd.h>
 #include <vector>
 
@@ -22,7 +24,13 @@ struct Pair {
     std::string codeText, valueText, rawLine;
     double value;
     bool endOfInput;
-    bool operator==(const Pair&) const = default;
+    // Bit for bit: -0 is not 0.
+    bool operator==(const Pair& o) const {
+        return std::bit_cast<std::uint64_t>(code) == std::bit_cast<std::uint64_t>(o.code) &&
+               std::bit_cast<std::uint64_t>(value) == std::bit_cast<std::uint64_t>(o.value) &&
+               std::tie(codeText, valueText, rawLine, endOfInput) ==
+                   std::tie(o.codeText, o.valueText, o.rawLine, o.endOfInput);
+    }
 };
 
 std::ostream& operator<<(std::ostream& out, const Pair& p) {
@@ -217,7 +225,9 @@ std::string MixedPairs(std::size_t bytes, unsigned seed, int ending) {
     std::string out;
     while (out.size() < bytes) {
         std::string code, value;
-        switch (random() % 8) {
+        // Numbers of each form the hand-over keeps: small whole ones, -0, and others.
+        const char* const numbers[] = {"-0", "-32768", "32768", "1E+40", "7", "-0.0", ".5"};
+        switch (random() % 10) {
         case 0:
             code = "  0", value = "LINE";
             break;
@@ -240,8 +250,14 @@ std::string MixedPairs(std::size_t bytes, unsigned seed, int ending) {
         case 6:
             code = "1O", value = "X";
             break;
-        default:
+        case 7:
             code = "62", value = "\t7";
+            break;
+        case 8:
+            code = "40", value = numbers[random() % 7];
+            break;
+        default:
+            code = numbers[random() % 7], value = "A";
             break;
         }
         const char* lineEnd = lineEnds[random() % 3];
