@@ -366,12 +366,16 @@ void TPairSource::ReadRawLine(TLineText& rawLine, TLineText& stripped) {
     return pair.EndOfInput;
 }
 
-bool TPairSource::ReadPair(TGroupPair& pair) {
+[[gnu::always_inline]] inline bool TPairSource::ReadPairInline(TGroupPair& pair) {
     bool stopped = ReadLine(pair, pair.CodeText);
     stopped |= ReadLine(pair, pair.ValueText);
     pair.GroupCode = StrToReal(pair.CodeText.View());
     pair.GroupValue = StrToReal(pair.ValueText.View());
     return stopped;
+}
+
+bool TPairSource::ReadPair(TGroupPair& pair) {
+    return ReadPairInline(pair);
 }
 
 namespace {
@@ -645,5 +649,7 @@ void TGroupReader::ReadPairSlowly(std::int16_t& state) {
 void TGroupReader::ReadPair(std::int16_t& state) {
     if (Next != Last) [[likely]]
         return TakePair(state);
-    ReadPairSlowly(state);
+    if (Ahead || MayReadAhead) return ReadPairSlowly(state);
+    // Read here, as the whole of a small file is.
+    if (Source.ReadPairInline(*this)) state = StoppedState;
 }

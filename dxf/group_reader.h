@@ -73,6 +73,8 @@ class TPairSource {
     TWaitHook* Hook = nullptr;
 
   private:
+    friend struct TGroupReader;
+    bool ReadPairInline(TGroupPair& pair);
     std::size_t Available(std::size_t wanted);
     bool AtEnd();
     bool ReadLine(TGroupPair& pair, TLineText& result);
