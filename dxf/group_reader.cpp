@@ -18,6 +18,7 @@
 #include <sys/vfs.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -416,10 +417,24 @@ bool IsSmall(double v, std::int16_t& small) {
     return double(small) == v && !(v == 0 && std::signbit(v));
 }
 
+// The first block goes over smaller, so that the reader waits less for its first pairs.
+constexpr std::size_t FirstBlockBytes = 16 * 1024;
+constexpr std::size_t PairBlockRoom = PairBlockBytes + CopyChunk;
+
+// A block of the helper's memory, which holds them all in one piece.
 struct TPairBlock {
-    std::unique_ptr<char[]> Bytes;
+    char* Bytes = nullptr;
     std::size_t Used = 0;
 };
+
+// As with the file buffer, each reader takes the blocks' memory that the last one gave back: it
+// then costs no page faults, for the second reader of a run or in a batch.
+std::unique_ptr<char[]> SpareBlocks;
+
+std::unique_ptr<char[]> TakeBlocks() {
+    if (SpareBlocks) return std::move(SpareBlocks);
+    return std::unique_ptr<char[]>(new char[PairBlocks * PairBlockRoom]);
+}
 
 [[gnu::always_inline]] inline void CopyText(TLineText& to, const char* from, std::uint8_t length) {
     for (std::size_t at = 0; at < length; at += CopyChunk)
@@ -438,17 +453,21 @@ struct TPairBlock {
 
 // The helper thread and what it hands over: full blocks one way, emptied ones back.
 struct TGroupReader::TReadAhead final : TPairSource::TWaitHook {
-    explicit TReadAhead(TPairSource& source) : Source(source) {}
+    explicit TReadAhead(TPairSource& source) : Source(source), Blocks(TakeBlocks()) {}
     ~TReadAhead() {
         if (Wake >= 0) ::close(Wake);
+        if (!SpareBlocks) SpareBlocks = std::move(Blocks);
     }
 
     TPairSource& Source;
+    std::unique_ptr<char[]> Blocks;
     platform::HandoffQueue<TPairBlock> Full{PairBlocks};
     platform::HandoffQueue<TPairBlock> Free{PairBlocks};
     std::thread Thread;
     int Wake = -1;                         // an eventfd that ends a wait on a pipe; none for a file
     bool GaveUp = false;                   // the helper's: the reader closed the queues
+    bool HandedOne = false;                // the helper's
+    std::atomic<bool> Stopping{false};     // the reader's word to stop at the next pair
     std::uint64_t LastOffset = 0;          // the helper's: where its last pair ended
     alignas(CacheLine) TPairBlock Filling; // the helper's
     alignas(CacheLine) TPairBlock InHand;  // the reader's
@@ -461,7 +480,10 @@ struct TGroupReader::TReadAhead final : TPairSource::TWaitHook {
             if (GaveUp) return; // stopped while it waited for a pipe: nothing to hand over
             Append(pair, stops);
             if (pair.EndOfInput) break;
-            if (Filling.Used + LongestPair > PairBlockBytes && !Hand()) return;
+            if (Stopping.load(std::memory_order_relaxed)) return;
+            const bool full = Filling.Used + LongestPair > PairBlockBytes ||
+                              (!HandedOne && Filling.Used >= FirstBlockBytes);
+            if (full && !Hand()) return;
         }
         Full.Push(std::move(Filling));
         Full.Finish();
@@ -480,7 +502,10 @@ struct TGroupReader::TReadAhead final : TPairSource::TWaitHook {
         Filling.Used = 0;
         return true;
     }
-    bool Hand() { return Full.Push(std::move(Filling)) && NewBlock(); }
+    bool Hand() {
+        HandedOne = true;
+        return Full.Push(std::move(Filling)) && NewBlock();
+    }
 
     template <typename T>
     static char* Put(char* at, T v) {
@@ -489,7 +514,7 @@ struct TGroupReader::TReadAhead final : TPairSource::TWaitHook {
     }
 
     void Append(const TGroupPair& pair, bool stops) {
-        char* at = Filling.Bytes.get() + Filling.Used;
+        char* at = Filling.Bytes + Filling.Used;
         // The value text is the raw line without its blanks: as long as it, it is the same.
         const bool valueIsRaw = !pair.EndOfInput && pair.ValueText.Length == pair.RawLine.Length;
         const std::uint64_t offset = Source.Offset(), step = offset - LastOffset;
@@ -513,7 +538,7 @@ struct TGroupReader::TReadAhead final : TPairSource::TWaitHook {
         at = PutText(at, pair.RawLine);
         at = PutText(at, pair.CodeText);
         if (!valueIsRaw) at = PutText(at, pair.ValueText);
-        Filling.Used = std::size_t(at - Filling.Bytes.get());
+        Filling.Used = std::size_t(at - Filling.Bytes);
     }
 };
 
@@ -542,17 +567,15 @@ void TGroupReader::Close() {
 }
 
 bool TGroupReader::StartReadAhead() {
-    auto ahead = std::make_unique<TReadAhead>(Source);
-    if (!Source.OnDisk()) {
-        ahead->Wake = ::eventfd(0, EFD_CLOEXEC);
-        if (ahead->Wake < 0) return false;
-    }
-    // Read before the helper takes the source over.
-    TakenOffset = ahead->LastOffset = Source.Offset();
-    if (!Source.OnDisk()) Source.Hook = ahead.get();
+    std::unique_ptr<TReadAhead> ahead;
     try {
+        ahead = std::make_unique<TReadAhead>(Source);
+        if (!Source.OnDisk() && (ahead->Wake = ::eventfd(0, EFD_CLOEXEC)) < 0) return false;
         for (std::size_t i = 0; i < PairBlocks; ++i)
-            ahead->Free.Push({std::unique_ptr<char[]>(new char[PairBlockBytes + CopyChunk]), 0});
+            ahead->Free.Push({ahead->Blocks.get() + i * PairBlockRoom, 0});
+        // Read before the helper takes the source over.
+        TakenOffset = ahead->LastOffset = Source.Offset();
+        if (!Source.OnDisk()) Source.Hook = ahead.get();
         ahead->Thread = std::thread([helper = ahead.get()] { helper->Run(); });
     } catch (const std::exception&) { // no memory or no thread: read here, then
         Source.Hook = nullptr;
@@ -570,6 +593,7 @@ void TGroupReader::StopReadAhead() {
         const std::uint64_t one = 1;
         [[maybe_unused]] const ssize_t written = ::write(Ahead->Wake, &one, sizeof one);
     }
+    Ahead->Stopping = true;
     Ahead->Full.Close();
     Ahead->Free.Close();
     Ahead->Thread.join();
@@ -623,12 +647,12 @@ void TGroupReader::StopReadAhead() {
 bool TGroupReader::TakeBlock() {
     TReadAhead& ahead = *Ahead;
     do {
-        if (ahead.InHand.Bytes) ahead.Free.Push(std::move(ahead.InHand));
+        if (ahead.InHand.Bytes) ahead.Free.Push(std::exchange(ahead.InHand, {}));
         std::optional<TPairBlock> block = ahead.Full.Pop();
         if (!block) return false;
         ahead.InHand = std::move(*block);
     } while (ahead.InHand.Used == 0);
-    Next = ahead.InHand.Bytes.get();
+    Next = ahead.InHand.Bytes;
     Last = Next + ahead.InHand.Used;
     return true;
 }

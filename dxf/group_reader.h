@@ -18,8 +18,9 @@
 constexpr std::size_t GroupReaderBufferSize = 256 * 1024;
 
 // Inputs larger than this are read ahead on a helper thread: below it the thread costs more than
-// it saves.
-constexpr std::uint64_t DefaultReadAheadFrom = GroupReaderBufferSize;
+// it saves, as each hand-over may wake a thread (measured: 2 MB runs lose a few ms, 4 MB ones
+// gain).
+constexpr std::uint64_t DefaultReadAheadFrom = 3 * 1024 * 1024;
 
 // The size of a cache line: what two threads write to often is kept this far apart.
 constexpr std::size_t CacheLine = 64;
