@@ -53,6 +53,7 @@ class TPairSource {
     TPairSource(const TPairSource&) = delete;
     TPairSource& operator=(const TPairSource&) = delete;
 
+    // As the reader's below.
     bool Open(const char* path);
     void Close();
     std::uint64_t FileSize() const;
@@ -78,6 +79,8 @@ class TPairSource {
     bool ReadPairInline(TGroupPair& pair);
     std::size_t Available(std::size_t wanted);
     bool AtEnd();
+    // Reads one line into pair.RawLine and gives it, without its blanks, in result: or the
+    // replacement text, also without blanks, when the line met the end of the input (true).
     bool ReadLine(TGroupPair& pair, TLineText& result);
     void ReadRawLine(TLineText& raw, TLineText& stripped);
     bool ReadShortLine(TLineText& raw, TLineText& stripped);
