@@ -367,7 +367,8 @@ TEST_F(GroupReaderAheadTest, AFileThatGrowsIsReadAsOpened) {
     }
     EXPECT_EQ(pairs, here.pairs.size() - PairsPastTheEnd);
     EXPECT_EQ(reader.Offset(), bytes.size());
-    EXPECT_EQ(reader.FileSize(), bytes.size() + 10);
+    EXPECT_EQ(reader.FileSize(), bytes.size()); // as far as it is read
+    EXPECT_EQ(reader.Stamp().Size, bytes.size() + 10);
     EXPECT_FALSE(reader.Stamp() == opened);
 }
 
