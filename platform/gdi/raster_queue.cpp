@@ -17,10 +17,11 @@
 #include <thread>
 #include <vector>
 
-// The commands painted where they are asked for before the raster thread starts: fewer cost
-// less than the thread. Builds that test the queue itself set it to 0.
+// The commands painted where they are asked for before the raster thread starts: a drawing of
+// fewer (a DXF of a megabyte or so) is done sooner without the thread. Builds that test the
+// queue itself set it to 0.
 #ifndef LUMIVEX_RASTER_QUEUE_AFTER
-#define LUMIVEX_RASTER_QUEUE_AFTER 4096
+#define LUMIVEX_RASTER_QUEUE_AFTER 65536
 #endif
 
 namespace platform::raster {
@@ -157,7 +158,7 @@ struct Pipeline {
     std::size_t painted = 0;   // commands painted directly while Counting
     Worker* worker = nullptr;  // once started, until the process ends
     std::uint64_t settled = 0; // every block up to this one is known to be done
-    Block current = NewBlock();
+    Block current;             // its commands come with the raster thread
 
     static Block NewBlock() {
         Block b;
@@ -206,7 +207,9 @@ struct Pipeline {
         }
     }
 
-    void SettleAll() { WaitFor(Count() == 0 ? current.number - 1 : current.number); }
+    void SettleAll() {
+        if (current.number > 0) WaitFor(Count() == 0 ? current.number - 1 : current.number);
+    }
 
     bool Pending(const Surface& s) {
         if (s.queuedIn <= settled) return false;
@@ -279,6 +282,7 @@ bool Queues(Pipeline& p) {
     if (p.mode == Pipeline::Mode::Direct) return false;
     if (++p.painted <= LUMIVEX_RASTER_QUEUE_AFTER) return false;
     p.mode = Pipeline::Mode::Queued;
+    p.current = Pipeline::NewBlock();
     p.StartWorker();
     p.StartBlock(p.settled + 1);
     return true;

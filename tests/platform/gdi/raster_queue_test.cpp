@@ -47,6 +47,17 @@ struct Canvas {
     int Height() const { return direct.height; }
 };
 
+// A process paints its first few thousand commands itself; the raster thread takes over after.
+void DrawUntilTheRasterThreadRuns() {
+    Canvas scratch(16, 16);
+    for (int i = 0;
+         i < 1000000 && platform::HelperThreadsAllowed() && !raster::RasterThreadRunning(); ++i) {
+        MoveTo(scratch.dc, 0, i % 16);
+        LineTo(scratch.dc, 15, 0);
+    }
+    ASSERT_EQ(raster::RasterThreadRunning(), platform::HelperThreadsAllowed());
+}
+
 // Drives both sides with the same random drawing calls and reads pixels back now and then.
 class Script {
   public:
@@ -209,16 +220,16 @@ class Script {
 };
 
 TEST(RasterQueue, PaintsWhatTheRasterRulesPaintWheneverRead) {
+    DrawUntilTheRasterThreadRuns();
     for (unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
         SCOPED_TRACE(seed);
-        Script(seed).Run(40000);
+        Script(seed).Run(30000);
     }
-    // Enough was drawn for the raster thread, where one may run.
-    EXPECT_EQ(raster::RasterThreadRunning(), platform::HelperThreadsAllowed());
 }
 
 // A window's surface: drawn on through a DC, resized and read while work is queued for it.
 TEST(RasterQueue, SurfaceResizedAndCopiedWithWorkQueued) {
+    DrawUntilTheRasterThreadRuns();
     std::mt19937 random(7);
     Surface window(300, 200), direct(300, 200);
     HDC dc = platform::gdi::CreateSurfaceDC(&window);
@@ -246,21 +257,28 @@ TEST(RasterQueue, SurfaceResizedAndCopiedWithWorkQueued) {
 
 // A child forked while work is queued has every pixel drawn before the fork, and draws on.
 TEST(RasterQueue, ForkedChildHasThePixels) {
+    DrawUntilTheRasterThreadRuns();
     Canvas c(200, 200);
-    HGDIOBJ pen = CreatePen(PS_SOLID, 1, RGB(255, 0, 0));
-    SelectObject(c.dc, pen);
-    auto draw = [&](int from, int to) {
-        for (int i = from; i < to; ++i) {
-            MoveTo(c.dc, i % 200, 0);
-            LineTo(c.dc, (i * 7) % 200, 199);
-            raster::Line(c.direct, PixelFromColour(RGB(255, 0, 0)), i % 200, 0, (i * 7) % 200, 199);
+    std::mt19937 random(8);
+    // Lines in the colour given, each over the pixels of many before.
+    auto draw = [&](COLORREF colour, int lines) {
+        HGDIOBJ pen = CreatePen(PS_SOLID, 1, colour);
+        HGDIOBJ old = SelectObject(c.dc, pen);
+        for (int i = 0; i < lines; ++i) {
+            auto x0 = std::int16_t(random() % 200), y0 = std::int16_t(random() % 200);
+            auto x1 = std::int16_t(random() % 200), y1 = std::int16_t(random() % 200);
+            MoveTo(c.dc, x0, y0);
+            LineTo(c.dc, x1, y1);
+            raster::Line(c.direct, PixelFromColour(colour), x0, y0, x1, y1);
         }
+        SelectObject(c.dc, old);
+        DeleteObject(pen);
     };
-    draw(0, 30000);
+    draw(RGB(255, 0, 0), 30000);
     pid_t child = fork();
     ASSERT_NE(child, -1);
     if (child == 0) {
-        draw(30000, 60000);
+        draw(RGB(0, 255, 0), 30000);
         bool same = true;
         for (int y = 0; y < 200; ++y)
             for (int x = 0; x < 200; ++x)
@@ -270,8 +288,13 @@ TEST(RasterQueue, ForkedChildHasThePixels) {
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    SelectObject(c.dc, GetStockObject(BLACK_PEN));
-    DeleteObject(pen);
+    // The parent draws on where it was.
+    draw(RGB(0, 0, 255), 30000);
+    int differing = 0;
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 200; ++x)
+            differing += GetPixel(c.dc, x, y) != platform::ColourFromPixel(c.direct.At(x, y));
+    EXPECT_EQ(differing, 0);
 }
 
 } // namespace
