@@ -384,10 +384,6 @@ void QueueStretch(Surface& dest, int x, int y, int width, int height, const Surf
     AddSurface(p, source);
 }
 
-void SettleAll() {
-    if (!carryingOut) pipeline().SettleAll();
-}
-
 bool RasterThreadRunning() {
     return pipeline().worker != nullptr;
 }

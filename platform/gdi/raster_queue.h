@@ -60,9 +60,6 @@ void QueueCopy(Surface& dest, int x, int y, int width, int height, const Surface
 void QueueStretch(Surface& dest, int x, int y, int width, int height, const Surface& source,
                   int sourceX, int sourceY, int sourceWidth, int sourceHeight);
 
-// Waits until all the work queued so far is done, for every surface.
-void SettleAll();
-
 // Whether the raster thread runs (for the tests).
 bool RasterThreadRunning();
 
