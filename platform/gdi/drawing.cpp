@@ -1,18 +1,22 @@
 // The drawing calls: a DC's state and pen or brush, then the raster rules on its surface, or a
 // record when the DC is a metafile's.
 #include "platform/gdi/gdi_objects.h"
-#include "platform/gdi/raster.h"
+#include "platform/gdi/raster_queue.h"
 
 using namespace platform;
 using namespace platform::gdi;
 
 namespace {
 
-bool BrushPixel(HBRUSH brush, Pixel& pixel) {
+std::optional<Pixel> BrushPixel(HBRUSH brush) {
     const BrushData* data = FindBrush(brush);
-    if (!data || data->style == BS_NULL) return false;
-    pixel = PixelFromColour(data->colour);
-    return true;
+    if (!data || data->style == BS_NULL) return std::nullopt;
+    return PixelFromColour(data->colour);
+}
+
+std::optional<Pixel> PenPixel(const DeviceContext& dc) {
+    if (!dc.penPaints) return std::nullopt;
+    return dc.penPixel;
 }
 
 } // namespace
@@ -28,7 +32,7 @@ BOOL LineTo(HDC handle, int x, int y) {
         return TRUE;
     }
     if (dc->surface && dc->penPaints) {
-        raster::Line(*dc->surface, dc->penPixel, x0, y0, dc->x, dc->y);
+        raster::QueueLine(*dc->surface, dc->penPixel, x0, y0, dc->x, dc->y);
         dc->surface->Changed();
     }
     return TRUE;
@@ -42,9 +46,7 @@ BOOL Polygon(HDC handle, const POINT* points, int count) {
         return TRUE;
     }
     if (!dc->surface) return TRUE;
-    Pixel pixel;
-    if (BrushPixel(dc->brush, pixel)) raster::FillPolygon(*dc->surface, pixel, points, count);
-    if (dc->penPaints) raster::PolygonOutline(*dc->surface, dc->penPixel, points, count);
+    raster::QueuePolygon(*dc->surface, BrushPixel(dc->brush), PenPixel(*dc), points, count);
     dc->surface->Changed();
     return TRUE;
 }
@@ -59,21 +61,18 @@ BOOL PolyPolygon(HDC handle, const POINT* points, const int* counts, int polygon
         return TRUE;
     }
     if (!dc->surface) return TRUE;
-    Pixel pixel;
-    if (BrushPixel(dc->brush, pixel))
-        raster::FillPolyPolygon(*dc->surface, pixel, points, counts, polygons);
-    if (dc->penPaints)
-        for (int i = 0; i < polygons; points += counts[i], ++i)
-            raster::PolygonOutline(*dc->surface, dc->penPixel, points, counts[i]);
+    raster::QueuePolyPolygon(*dc->surface, BrushPixel(dc->brush), PenPixel(*dc), points, counts,
+                             polygons);
     dc->surface->Changed();
     return TRUE;
 }
 
 int FillRect(HDC handle, const RECT* rect, HBRUSH brush) {
     DeviceContext* dc = FindDC(handle);
-    Pixel pixel;
-    if (!dc || !rect || !dc->surface || !BrushPixel(brush, pixel)) return 0;
-    raster::FillRect(*dc->surface, pixel, *rect);
+    if (!dc || !rect || !dc->surface) return 0;
+    std::optional<Pixel> pixel = BrushPixel(brush);
+    if (!pixel) return 0;
+    raster::QueueFillRect(*dc->surface, *pixel, *rect);
     dc->surface->Changed();
     return 1;
 }
@@ -83,8 +82,8 @@ BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int s
     DeviceContext* to = FindDC(dest);
     DeviceContext* from = FindDC(source);
     if (!to || !from || !to->surface || !from->surface || rop != SRCCOPY) return FALSE;
-    raster::Stretch(*to->surface, x, y, width, height, *from->surface, sourceX, sourceY,
-                    sourceWidth, sourceHeight);
+    raster::QueueStretch(*to->surface, x, y, width, height, *from->surface, sourceX, sourceY,
+                         sourceWidth, sourceHeight);
     to->surface->Changed();
     return TRUE;
 }
@@ -94,7 +93,7 @@ BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int sourc
     DeviceContext* to = FindDC(dest);
     DeviceContext* from = FindDC(source);
     if (!to || !from || !to->surface || !from->surface || rop != SRCCOPY) return FALSE;
-    raster::Copy(*to->surface, x, y, width, height, *from->surface, sourceX, sourceY);
+    raster::QueueCopy(*to->surface, x, y, width, height, *from->surface, sourceX, sourceY);
     to->surface->Changed();
     return TRUE;
 }

@@ -284,5 +284,6 @@ DWORD MoveTo(HDC handle, int x, int y) {
 COLORREF GetPixel(HDC handle, int x, int y) {
     DeviceContext* dc = FindDC(handle);
     if (!dc || !dc->surface || !dc->surface->Contains(x, y)) return CLR_INVALID;
+    dc->surface->Settle();
     return platform::ColourFromPixel(dc->surface->At(x, y));
 }

@@ -1,10 +1,52 @@
 #include "platform/gdi/surface.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace platform {
 
+Surface::Surface(const Surface& other)
+    : width(0), height(0), changed(other.changed), changedContext(other.changedContext) {
+    other.SettleQueued();
+    width = other.width;
+    height = other.height;
+    pixels = other.pixels;
+}
+
+Surface::Surface(Surface&& other) noexcept
+    : changed(other.changed), changedContext(other.changedContext) {
+    other.SettleQueued();
+    width = std::exchange(other.width, 0);
+    height = std::exchange(other.height, 0);
+    pixels = std::move(other.pixels);
+}
+
+Surface& Surface::operator=(const Surface& other) {
+    if (this == &other) return *this;
+    SettleQueued();
+    other.SettleQueued();
+    width = other.width;
+    height = other.height;
+    pixels = other.pixels;
+    changed = other.changed;
+    changedContext = other.changedContext;
+    return *this;
+}
+
+Surface& Surface::operator=(Surface&& other) noexcept {
+    if (this == &other) return *this;
+    SettleQueued();
+    other.SettleQueued();
+    width = std::exchange(other.width, 0);
+    height = std::exchange(other.height, 0);
+    pixels = std::move(other.pixels);
+    changed = other.changed;
+    changedContext = other.changedContext;
+    return *this;
+}
+
 void Surface::Resize(int w, int h) {
+    Settle();
     w = std::max(w, 0);
     h = std::max(h, 0);
     if (w == width && h == height) return;

@@ -6,6 +6,16 @@
 #include <cstdint>
 #include <vector>
 
+// Debug and ThreadSanitizer builds check that the pixels are not read while drawing work queued
+// for them is still to be done (a reader that forgot to settle the surface).
+#if !defined(NDEBUG) || defined(__SANITIZE_THREAD__)
+#define LUMIVEX_CHECK_SETTLED 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define LUMIVEX_CHECK_SETTLED 1
+#endif
+#endif
+
 namespace platform {
 
 // A pixel value on a surface: 0x00RRGGBB.
@@ -25,13 +35,33 @@ struct Surface {
 
     Surface() = default;
     Surface(int w, int h) { Resize(w, h); }
+    // Copying, moving, resizing and destroying settle the surfaces they touch first.
+    Surface(const Surface& other);
+    Surface(Surface&& other) noexcept;
+    Surface& operator=(const Surface& other);
+    Surface& operator=(Surface&& other) noexcept;
+    ~Surface() {
+        if (queuedIn) SettleQueued();
+    }
 
     // Keeps what lies in both the old and the new size at its place from the top-left corner;
     // pixels that come new are black.
     void Resize(int w, int h);
 
-    Pixel* Row(int y) { return pixels.data() + std::size_t(y) * std::size_t(width); }
-    const Pixel* Row(int y) const { return pixels.data() + std::size_t(y) * std::size_t(width); }
+    // Waits until the drawing work queued so far for this surface is done (raster_queue.h).
+    // Whoever reads the pixels outside the drawing calls does this first, on the program's thread.
+    void Settle() const {
+        if (queuedIn) SettleQueued();
+    }
+
+    Pixel* Row(int y) {
+        CheckSettled();
+        return pixels.data() + std::size_t(y) * std::size_t(width);
+    }
+    const Pixel* Row(int y) const {
+        CheckSettled();
+        return pixels.data() + std::size_t(y) * std::size_t(width);
+    }
     Pixel At(int x, int y) const { return Row(y)[x]; }
     bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
 
@@ -42,6 +72,18 @@ struct Surface {
     void Changed() {
         if (changed) changed(changedContext);
     }
+
+    // The number of the last block of queued drawing work that paints on this surface or reads
+    // it, 0 when none is outstanding. Only the program's thread uses it.
+    mutable std::uint64_t queuedIn = 0;
+
+  private:
+    void SettleQueued() const; // in raster_queue.cpp
+#if defined(LUMIVEX_CHECK_SETTLED)
+    void CheckSettled() const; // in raster_queue.cpp
+#else
+    void CheckSettled() const {}
+#endif
 };
 
 } // namespace platform

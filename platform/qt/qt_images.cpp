@@ -11,6 +11,7 @@ constexpr QRgb Opaque = 0xFF000000u;
 } // namespace
 
 void CopySurface(const Surface& surface, QImage& image) {
+    surface.Settle();
     if (surface.width <= 0 || surface.height <= 0) {
         image = QImage();
         return;

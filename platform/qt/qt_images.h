@@ -10,7 +10,7 @@
 namespace platform::desktop {
 
 // Copies the surface into image, which is made anew only when its size differs. A surface
-// without pixels gives a null image.
+// without pixels gives a null image. The surface is settled first.
 void CopySurface(const Surface& surface, QImage& image);
 QImage ImageOf(const Surface& surface);
 

@@ -79,6 +79,7 @@ BOOL CloseClipboard() {
     if (clipboard().changed) {
         platform::gdi::BitmapData* held = platform::gdi::FindBitmap(clipboard().bitmap);
         const std::string& svg = clipboard().svg;
+        if (held) held->surface.Settle();
         CurrentBackend().SetClipboardContents(held ? &held->surface : nullptr,
                                               svg.empty() ? nullptr : &svg);
     }

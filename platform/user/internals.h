@@ -12,7 +12,7 @@
 namespace platform::user {
 
 // The window's pixels, which are what its screen shows; null for a window without pixels
-// (dialogs and their controls).
+// (dialogs and their controls). Settled: the drawing queued so far is in them.
 const Surface* WindowPixels(HWND window);
 
 // The program's main window: the oldest live top-level window; 0 when there is none.

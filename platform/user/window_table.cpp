@@ -83,7 +83,9 @@ BackendWindow* FindBackendWindow(HWND handle) {
 
 const Surface* WindowPixels(HWND handle) {
     Window* window = FindWindowRecord(handle);
-    return window && window->ownsPixels ? &window->pixels : nullptr;
+    if (!window || !window->ownsPixels) return nullptr;
+    window->pixels.Settle();
+    return &window->pixels;
 }
 
 HWND MainWindow() {

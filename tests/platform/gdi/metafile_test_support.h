@@ -158,7 +158,12 @@ class Canvas {
     Canvas& operator=(const Canvas&) = delete;
 
     HDC dc() const { return dc_; }
-    const platform::Surface& surface() const { return platform::gdi::FindBitmap(bitmap_)->surface; }
+    // Settled: whatever was drawn is in it.
+    const platform::Surface& surface() const {
+        const platform::Surface& s = platform::gdi::FindBitmap(bitmap_)->surface;
+        s.Settle();
+        return s;
+    }
     COLORREF At(int x, int y) const { return GetPixel(dc_, x, y); }
 
   private:
