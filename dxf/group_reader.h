@@ -19,8 +19,12 @@ constexpr std::size_t GroupReaderBufferSize = 256 * 1024;
 
 // Inputs larger than this are read ahead on a helper thread: below it the thread costs more than
 // it saves, as each hand-over may wake a thread (measured: 2 MB runs lose a few ms, 4 MB ones
-// gain).
-constexpr std::uint64_t DefaultReadAheadFrom = 3 * 1024 * 1024;
+// gain). The ThreadSanitizer build reads every input ahead, so that every test goes through the
+// thread.
+#ifndef LUMIVEX_READ_AHEAD_FROM
+#define LUMIVEX_READ_AHEAD_FROM (3 * 1024 * 1024)
+#endif
+constexpr std::uint64_t DefaultReadAheadFrom = LUMIVEX_READ_AHEAD_FROM;
 
 // The size of a cache line: what two threads write to often is kept this far apart.
 constexpr std::size_t CacheLine = 64;

@@ -26,8 +26,10 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
 
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMIVEX_TSAN=ON -DLUMIVEX_WERROR=ON
 cmake --build build-tsan -j "$jobs"
-# The desktop tests fork a display server; Qt's own threads are not instrumented.
-TSAN_OPTIONS=halt_on_error=1:die_after_fork=0:suppressions=$PWD/tests/tsan-suppressions.txt \
+# The desktop tests fork a display server, and death tests fork a process that has helper threads:
+# they start afresh. Qt's own threads are not instrumented.
+GTEST_DEATH_TEST_STYLE=threadsafe \
+  TSAN_OPTIONS=halt_on_error=1:die_after_fork=0:suppressions=$PWD/tests/tsan-suppressions.txt \
   ctest --test-dir build-tsan --output-on-failure -j "$jobs"
 
 fuzz_seconds=${LUMIVEX_FUZZ_SECONDS:-60}

@@ -34,6 +34,8 @@ std::string Contents(const fs::path& path) {
 }
 
 TEST(ExitProcessDeathTest, EndsWithTheCodeAfterFlushingOutputAndAbandoningRecordings) {
+    // The child must see the parent's folder, which a child started afresh would not.
+    GTEST_FLAG_SET(death_test_style, "fast");
     fs::path dir = fs::temp_directory_path() / ("lumivex_exit_" + std::to_string(::getpid()));
     fs::create_directories(dir);
     fs::path output = dir / "output.txt", mark = dir / "mark.txt";
