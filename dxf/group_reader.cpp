@@ -382,9 +382,10 @@ bool TPairSource::ReadPair(TGroupPair& pair) {
 namespace {
 
 // Pairs travel from the helper thread in blocks of this many bytes, a few at a time: memory stays
-// the same however long the input.
-constexpr std::size_t PairBlockBytes = 128 * 1024;
-constexpr std::size_t PairBlocks = 4;
+// the same however long the input, and close to a small file's, which starts no thread (four
+// blocks of 128 KB were no faster).
+constexpr std::size_t PairBlockBytes = 64 * 1024;
+constexpr std::size_t PairBlocks = 3;
 // Copies move 16 bytes at a time, past a text's end: every block has this much room after it.
 constexpr std::size_t CopyChunk = 16;
 

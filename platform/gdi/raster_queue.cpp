@@ -48,11 +48,12 @@ enum Op : std::uint8_t {
     StretchOp,               // ints: the same, sourceWidth, sourceHeight; the source surface
 };
 
-// About 64 KB of commands: few enough queue operations, and the block stays in the cache
-// between the two threads.
-constexpr std::size_t BlockCommands = 4096;
-constexpr std::size_t BlockStreamBytes = 64 * 1024; // points and ints beyond which it is sent
-constexpr std::size_t QueuedBlocks = 4;
+// About 32 KB of commands and as much of points: few enough queue operations, the block stays in
+// the cache between the two threads, and the few in flight add little to a run's peak memory
+// (larger blocks and more of them were no faster on 100 MB).
+constexpr std::size_t BlockCommands = 2048;
+constexpr std::size_t BlockStreamBytes = 32 * 1024; // points and ints beyond which it is sent
+constexpr std::size_t QueuedBlocks = 2;
 
 struct Block {
     std::uint64_t number = 0;
