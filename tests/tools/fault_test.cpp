@@ -2,9 +2,9 @@
 // a full disk, metafiles that may not be replaced, and inputs that are no drawing or change while
 // they are read. Whatever happens, the earlier metafile or picture is whole, or the new one is
 // complete, and nothing else is left in the folder. The time limits only catch a hang.
-#include "bench/dxf_generator.h"
 #include "tests/support/dxf_builder.h"
 #include "tests/tools/converter_process.h"
+#include "tests/tools/generated_dxf.h"
 
 #include <atomic>
 #include <cstring>
@@ -29,17 +29,6 @@ const std::string Size = "64x48";
 std::string SmallDxf() {
     return Drawing(Section("HEADER", PixelExtents()) +
                    Section("ENTITIES", Line(0, 0, 30, 20) + Circle(20, 20, 10)));
-}
-
-// A generated drawing of bytes, whose recording takes a good part of a second.
-std::string GeneratedDxf(const TScratch& scratch, const std::string& name, std::size_t bytes) {
-    const std::string path = scratch.In(name);
-    std::FILE* out = std::fopen(path.c_str(), "wb");
-    DxfGeneratorOptions options;
-    options.Bytes = bytes;
-    EXPECT_TRUE(out && WriteDxf(out, options));
-    if (out) std::fclose(out);
-    return path;
 }
 
 // The converter started with extra environment settings, to be stopped or awaited.

@@ -1,7 +1,7 @@
 // The progress bar of lumivex-convert: where its numbers come from, what a frame says, and when it
 // is shown: on a terminal, for a large DXF, cleared before each message line and at the end.
-#include "bench/dxf_generator.h"
 #include "tests/tools/converter_process.h"
+#include "tests/tools/generated_dxf.h"
 #include "tools/lumivex-convert/file_progress.h"
 
 #include <pty.h>
@@ -104,16 +104,6 @@ TOutcome RunOnTerminal(const TScratch& scratch, const std::vector<std::string>& 
     close(terminal);
     run.err = shown;
     return run;
-}
-
-std::string GeneratedDxf(const TScratch& scratch, const std::string& name, std::size_t bytes) {
-    std::string path = scratch.In(name);
-    std::FILE* out = std::fopen(path.c_str(), "wb");
-    DxfGeneratorOptions options;
-    options.Bytes = bytes;
-    EXPECT_TRUE(out && WriteDxf(out, options));
-    if (out) std::fclose(out);
-    return path;
 }
 
 // An 8 MB drawing recorded over an earlier metafile: the question comes while the bar is shown.
